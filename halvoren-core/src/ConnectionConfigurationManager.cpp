@@ -59,7 +59,7 @@ QList<ConfigurationObject> ConnectionConfigurationManager::getConnectionConfigur
         info.config.remove(ConnectionConfigurationKeys::description);
         if (info.name.isEmpty()) {
             HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                         tr("Impossible de récupèrer les informations de la configuration, celle-ci ne sera pas prise en compte"));
+                         tr("Impossible de récupérer les informations de la configuration, celle-ci ne sera pas prise en compte"));
             continue;
         }
         infos.append(info);

@@ -146,7 +146,7 @@ void DataManager::processDataPackets(const QList<DataPacket>& packets)
 void DataManager::onHealthStateAvailable(HealthStatePacket healtState)
 {
     const NodeIdentifier id = healtState.nodeId;
-    HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("Etat de santé reçue pour le noeud %1").arg(id));
+    HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("Etat de santé reçu pour le noeud %1").arg(id));
     if (!d->contains(id)) {
         HALVOREN_LOG(d->m_logger, LogLevels::Debug,
                      QStringLiteral("Le healthStatePacket d'Id %1 est produit alors qu'il n'est plus dans la map d'acquisition").arg(id));
@@ -519,7 +519,7 @@ OverridingParameters DataManager::getOverridingParameters(NodeIdentifier id) con
     DataNodesManager* origin = d->originOfIdentifier(id);
     if (!origin) {
         HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                     tr("Impossible de récupèrer les paramètres de surcharge du noeud d'identifiant %1 car il n'a pas été trouvé").arg(id));
+                     tr("Impossible de récupérer les paramètres de surcharge du noeud d'identifiant %1 car il n'a pas été trouvé").arg(id));
         return OverridingParameters();
     }
     return origin->getOverridingParameters(origin->getAcquiredNode(id));
@@ -528,14 +528,14 @@ OverridingParameters DataManager::getOverridingParameters(NodeIdentifier id) con
 OverridingParameters DataManager::getOverridingParameters(SelectionTreeWidgetItem* item) const
 {
     if (!item) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Error, tr("Impossible de récupèrer les paramèters de surcharge pour un item nul"));
+        HALVOREN_LOG(d->m_logger, LogLevels::Error, tr("Impossible de récupérer les paramètres de surcharge pour un item nul"));
         return OverridingParameters();
     }
     HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("Demande des paramètres de surcharge pour l'item %1").arg(item->text(0)));
     DataNodesManager* origin = d->originOfItem(item);
     if (!origin) {
         HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                     tr("Impossible de récupèrer les paramèters de surcharge de l'item %1 car il n'a pas été trouvé").arg(item->text(0)));
+                     tr("Impossible de récupérer les paramètres de surcharge de l'item %1 car il n'a pas été trouvé").arg(item->text(0)));
         return OverridingParameters();
     }
     return origin->getOverridingParameters(item->getDataSourceNode());
@@ -568,14 +568,14 @@ void DataManager::setOverridingParameters(SelectionTreeWidgetItem* item, Overrid
         origin->setOverridingParameters(item->getDataSourceNode(), parameters);
     else
         HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                     tr("Impossible de modifier les paramèters de surcharge pour le noeud %1 car il n'a pas été trouvé").arg(item->text(0)));
+                     tr("Impossible de modifier les paramètres de surcharge pour le noeud %1 car il n'a pas été trouvé").arg(item->text(0)));
 
     const NodeIdentifier id = getNodesToVisualizes(IDataSourceNode::DATA).key(item->getDataSourceNode(), UnknownNodeIdentifier);
     if (item->getDataSourceNode().isNull() || id == UnknownNodeIdentifier)
         return; // kept for the node's next selection
     const PDataContainer container = getData(id);
     if (!container) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Error, tr("Le noeud d'identifiant %1 ne correspond à aucun conteneur de donnée").arg(id));
+        HALVOREN_LOG(d->m_logger, LogLevels::Error, tr("Le noeud d'identifiant %1 ne correspond à aucun conteneur de données").arg(id));
         return;
     }
     container->lockForWrite();
@@ -609,7 +609,7 @@ void DataManager::setFilteringParameters(SelectionTreeWidgetItem* item, Filterin
         return; // kept for the node's next selection
     const PDataContainer container = getData(id);
     if (!container) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Error, tr("le noeud d'identifiant %1 ne correspond à aucun conteneur de donnée").arg(id));
+        HALVOREN_LOG(d->m_logger, LogLevels::Error, tr("le noeud d'identifiant %1 ne correspond à aucun conteneur de données").arg(id));
         return;
     }
     container->lockForWrite();

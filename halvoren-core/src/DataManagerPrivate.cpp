@@ -145,7 +145,7 @@ void DataManagerPrivate::updateOriginNodeSelected(DataNodesManager& origin, Sele
     if (node.isNull()) {
         HALVOREN_LOG(m_logger, LogLevels::Error,
                      isDataSource ? DataManager::tr("Impossible de mettre l'acquisition de la source de données à jour à partir d'un noeud qui vaut null !")
-                                  : DataManager::tr("Impossible de mettre l'acquisition d'import de fichier à jour à partir d'une source de donnée qui vaut null !"));
+                                  : DataManager::tr("Impossible de mettre l'acquisition d'import de fichier à jour à partir d'une source de données qui vaut null !"));
         return;
     }
     if (isDataSource)
@@ -159,7 +159,7 @@ void DataManagerPrivate::updateOriginNodeSelected(DataNodesManager& origin, Sele
         if (origin.contains(node)) {
             if (isDataSource)
                 HALVOREN_LOG(m_logger, LogLevels::Debug,
-                             QStringLiteral("Le noeud %1 est déja dans la liste des noeuds acquis").arg(item->text(0)));
+                             QStringLiteral("Le noeud %1 est déjà dans la liste des noeuds acquis").arg(item->text(0)));
         } else {
             if (isDataSource)
                 HALVOREN_LOG(m_logger, LogLevels::Debug,

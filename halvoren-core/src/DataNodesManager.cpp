@@ -44,12 +44,12 @@ public:
     SelectionTreeWidgetItem* getDirectItemChild(QTreeWidgetItem* parent, DataSourceNode node) const
     {
         if (node.isNull()) {
-            HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("Impossible de récupèrer l'item associé à un node NULL"));
+            HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("Impossible de récupérer l'item associé à un node NULL"));
             return nullptr;
         }
         if (!parent) {
             HALVOREN_LOG(m_logger, LogLevels::Debug,
-                         QStringLiteral("Impossible de récupèrer l'item associé au node %1").arg(node->getName()));
+                         QStringLiteral("Impossible de récupérer l'item associé au node %1").arg(node->getName()));
             return nullptr;
         }
         for (int i = 0; i < parent->childCount(); ++i) {
@@ -106,7 +106,7 @@ QList<DataSourceNode> DataNodesManager::getAvailableNodes() const
 void DataNodesManager::setAvailableNodes(QList<DataSourceNode> nodes)
 {
     HALVOREN_LOG(d->m_logger, LogLevels::Debug,
-                 QStringLiteral("Mise en place de %1 nodes de type source de donnée").arg(nodes.size()));
+                 QStringLiteral("Mise en place de %1 nodes de type source de données").arg(nodes.size()));
     d->m_nodes = nodes;
 }
 
@@ -302,7 +302,7 @@ SelectionTreeWidgetItem* DataNodesManager::getItem(NodeIdentifier id) const
 SelectionTreeWidgetItem* DataNodesManager::getItem(DataSourceNode node) const
 {
     if (node.isNull()) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Impossible de récupèrer l'item associé à un node NULL"));
+        HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Impossible de récupérer l'item associé à un node NULL"));
         return nullptr;
     }
 
@@ -316,7 +316,7 @@ SelectionTreeWidgetItem* DataNodesManager::getItem(DataSourceNode node) const
     for (SelectionTreeWidgetItem* root : qAsConst(d->m_availableNodesItemsRoot)) {
         if (!root) {
             HALVOREN_LOG(d->m_logger, LogLevels::Debug,
-                         QStringLiteral("Impossible de récupèrer l'item associé au node %1").arg(node->getName()));
+                         QStringLiteral("Impossible de récupérer l'item associé au node %1").arg(node->getName()));
             continue;
         }
         bool matched = false;

@@ -150,7 +150,7 @@ void DataSourceControllerPrivate::disposeActiveDataSource(bool deferredDeletion)
     // A stream still ending once the disconnection was told (a transfer sending its last
     // command) is never told by the source unloaded: it ends with it.
     if (m_announcedAcquisitionState != ACQUISITION_OFF) {
-        HALVOREN_LOG(m_logger, LogLevels::Info, DataSourceController::tr("Acquisition arretée"));
+        HALVOREN_LOG(m_logger, LogLevels::Info, DataSourceController::tr("Acquisition arrêtée"));
         m_handledAcquisitionState = ACQUISITION_OFF;
         m_announcedAcquisitionState = ACQUISITION_OFF;
         emit q->dataSourceAcquisitionStateChanged();
@@ -323,7 +323,7 @@ IDataSourceConnectionConfigurationWidget* DataSourceController::createDataSource
     IDataSourceDriver* driver = d->m_dataSourceDriverManager.load(driverName);
     if (!driver) {
         HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                     tr("La source de données est nulle, impossible d'initier la connection"));
+                     tr("La source de données est nulle, impossible d'initier la connexion"));
         return nullptr;
     }
     return driver->createDataSourceConnectionConfigurationWidget(parent);
@@ -386,7 +386,7 @@ QList<IDataSourceInternalWidget*> DataSourceController::createDataSourceInternal
 void DataSourceController::connectDataSource()
 {
     if (!d->hasActiveSource(LogLevels::Error,
-                            QT_TR_NOOP("La source de données est nulle, impossible d'initier la connection")))
+                            QT_TR_NOOP("La source de données est nulle, impossible d'initier la connexion")))
         return;
     HALVOREN_LOG(d->m_logger, LogLevels::Info, tr("Initialisation de la connexion à la source de données"));
     d->m_activeDataSource->connectDataSource();
@@ -395,7 +395,7 @@ void DataSourceController::connectDataSource()
 void DataSourceController::disconnectDataSource()
 {
     if (!d->hasActiveSource(LogLevels::Error,
-                            QT_TR_NOOP("La source de données est nulle, impossible de fermer la connection")))
+                            QT_TR_NOOP("La source de données est nulle, impossible de fermer la connexion")))
         return;
     if (d->m_activeDataSource->getAcquisitionState() == ACQUISITION_ON) {
         HALVOREN_LOG(d->m_logger, LogLevels::Info, tr("Arrêt de l'acquisition courante"));
@@ -430,7 +430,7 @@ void DataSourceController::startAcquisition(ParamAcquisitionData parameters)
 
 void DataSourceController::stopAcquisition(RequestOrigin origin)
 {
-    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Arret de l'acquisition en cours demandé"));
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Arrêt de l'acquisition en cours demandé"));
     // Whose stop it is decides what the end of the acquisition is told as.
     if (!origin.isKnown()) {
         HALVOREN_LOG(d->m_logger, LogLevels::Error,
@@ -487,7 +487,7 @@ void DataSourceController::updateAcquisition()
 void DataSourceController::updateHealthStates()
 {
     if (!d->hasActiveSource(LogLevels::Warn,
-                            QT_TR_NOOP("Attention, on demande les états de santés d'une source de donnée innactive")))
+                            QT_TR_NOOP("Attention, on demande les états de santé d'une source de données inactive")))
         return;
     if (d->m_dataManager)
         d->m_dataManager->waitForHealthState();
@@ -497,7 +497,7 @@ void DataSourceController::updateHealthStates()
 void DataSourceController::sendNewManualCommand(QByteArray command)
 {
     if (!d->hasActiveSource(LogLevels::Error,
-                            QT_TR_NOOP("La source de données est nulle, impossible d'initier la connection")))
+                            QT_TR_NOOP("La source de données est nulle, impossible d'initier la connexion")))
         return;
     d->m_activeDataSource->sendManualCommand(command);
 }
@@ -580,8 +580,8 @@ void DataSourceController::onDataSourceEvent(DataSourceEventType type, QVariantM
 void DataSourceController::onDataSourceConnectionStateChanged()
 {
     if (!d->hasActiveSource(LogLevels::Error,
-                            QT_TR_NOOP("Impossible de changer l'état de la connection de la source de données : aucun "
-                                       "source de donnée chargé !")))
+                            QT_TR_NOOP("Impossible de changer l'état de la connexion de la source de données : aucune "
+                                       "source de données chargée !")))
         return;
     const ConnectionState state = d->m_activeDataSource->getConnectionState();
     // The state is read when its news arrives: news that came together (a source connecting
@@ -615,7 +615,7 @@ void DataSourceController::onDataSourceAcquisitionStateChanged()
 {
     if (!d->hasActiveSource(LogLevels::Error,
                             QT_TR_NOOP("Impossible de récupérer l'état de l'acquisition de la source de données : "
-                                       "aucun source de données n'est chargée !")))
+                                       "aucune source de données n'est chargée !")))
         return;
     const AcquisitionState state = d->m_activeDataSource->getAcquisitionState();
     switch (state) {
@@ -631,7 +631,7 @@ void DataSourceController::onDataSourceAcquisitionStateChanged()
         }
         break;
     case ACQUISITION_OFF:
-        HALVOREN_LOG(d->m_logger, LogLevels::Info, tr("Acquisition arretée"));
+        HALVOREN_LOG(d->m_logger, LogLevels::Info, tr("Acquisition arrêtée"));
         break;
     default:
         HALVOREN_LOG(d->m_logger, LogLevels::Warn,
@@ -673,8 +673,8 @@ void DataSourceController::onDataSourceAvailableNodesChanged()
 void DataSourceController::onDataSourceCalibrationStateChanged(QVariantMap args)
 {
     if (!d->hasActiveSource(LogLevels::Error,
-                            QT_TR_NOOP("Impossible de récupérer l'état de la l'étalonnage de la source de données : "
-                                       "aucun source de donnée chargé !")))
+                            QT_TR_NOOP("Impossible de récupérer l'état de l'étalonnage de la source de données : "
+                                       "aucune source de données chargée !")))
         return;
     // The event's own state: a start accepts the calibration, an end before it refused it.
     if (args.value(CalibrationStateChangedArgs::STATE_KEY, int(CALIBRATION_ON)).toInt() == CALIBRATION_ON)

@@ -213,7 +213,7 @@
         <translation>Polarity</translation>
     </message>
     <message>
-        <source>Impossible de vérifier si l&apos;étalonnage %1 est supporté par la source de données : l&apos;étalonnage n&apos;as pu être créé</source>
+        <source>Impossible de vérifier si l&apos;étalonnage %1 est supporté par la source de données : l&apos;étalonnage n&apos;a pu être créé</source>
         <translation>Cannot check whether the data source supports the calibration %1: the calibration could not be created</translation>
     </message>
     <message>
@@ -225,11 +225,11 @@
         <translation>no</translation>
     </message>
     <message>
-        <source>Impossible d&apos;éxecuter l&apos;étalonnage %1 : un étalonnage est déjà en cours</source>
+        <source>Impossible d&apos;exécuter l&apos;étalonnage %1 : un étalonnage est déjà en cours</source>
         <translation>Cannot run the calibration %1: a calibration is already running</translation>
     </message>
     <message>
-        <source>Impossible d&apos;éxecuter l&apos;étalonnage %1 : l&apos;étalonnage n&apos;as pu être créé</source>
+        <source>Impossible d&apos;exécuter l&apos;étalonnage %1 : l&apos;étalonnage n&apos;a pu être créé</source>
         <translation>Cannot run the calibration %1: the calibration could not be created</translation>
     </message>
     <message>
@@ -288,7 +288,7 @@
         <translation>No calibration step was created!</translation>
     </message>
     <message>
-        <source>Impossible d&apos;éxecuter la prochaine étape, aucune étape disponible !</source>
+        <source>Impossible d&apos;exécuter la prochaine étape, aucune étape disponible !</source>
         <translation>Cannot run the next step: no step available!</translation>
     </message>
     <message>
@@ -344,7 +344,7 @@
         <translation>Recording preferences</translation>
     </message>
     <message>
-        <source>Format de donnée de sortie</source>
+        <source>Format des données de sortie</source>
         <translation>Output data format</translation>
     </message>
     <message>
@@ -372,7 +372,7 @@
         <translation>...</translation>
     </message>
     <message>
-        <source>Enregistrer les états de santés</source>
+        <source>Enregistrer les états de santé</source>
         <translation>Record the health states</translation>
     </message>
     <message>
@@ -388,7 +388,7 @@
         <translation>Initialisation: %1 is not a valid folder</translation>
     </message>
     <message>
-        <source>Action Utilisateur: Le répertoire sélectionné n&apos;éxiste pas: %1</source>
+        <source>Action Utilisateur: Le répertoire sélectionné n&apos;existe pas: %1</source>
         <translation>User action: the selected folder does not exist: %1</translation>
     </message>
     <message>
@@ -418,14 +418,14 @@
         <translation>Cannot save the current configuration: no preferences manager found</translation>
     </message>
     <message>
-        <source>Impossible de récupèrer les informations de la configuration, celle-ci ne sera pas prise en compte</source>
+        <source>Impossible de récupérer les informations de la configuration, celle-ci ne sera pas prise en compte</source>
         <translation>Cannot read the configuration&apos;s details: it is ignored</translation>
     </message>
 </context>
 <context>
     <name>ConnectionConfigurationPluginDialog</name>
     <message>
-        <source>Configuration de la connexion de la source de donnée</source>
+        <source>Configuration de la connexion de la source de données</source>
         <translation>Data source connection settings</translation>
     </message>
     <message>
@@ -440,7 +440,7 @@
         <translation>Connection</translation>
     </message>
     <message>
-        <source>Sélectionner une source de donnée</source>
+        <source>Sélectionner une source de données</source>
         <translation>Select a data source</translation>
     </message>
     <message>
@@ -533,6 +533,10 @@
     <message>
         <source>%1 : fichier %2 enregistré</source>
         <translation>%1: file %2 saved</translation>
+    </message>
+    <message>
+        <source>Le fichier « %1 » n&apos;a pas été envoyé : la source de données n&apos;est pas connectée</source>
+        <translation>The file “%1” was not sent: the data source is not connected</translation>
     </message>
 </context>
 <context>
@@ -739,7 +743,7 @@
         <translation>Cannot update the data source acquisition from a null node!</translation>
     </message>
     <message>
-        <source>Impossible de mettre l&apos;acquisition d&apos;import de fichier à jour à partir d&apos;une source de donnée qui vaut null !</source>
+        <source>Impossible de mettre l&apos;acquisition d&apos;import de fichier à jour à partir d&apos;une source de données qui vaut null !</source>
         <translation>Cannot update the file import acquisition from a null data source!</translation>
     </message>
     <message>
@@ -759,15 +763,15 @@
         <translation>Node %1 is null</translation>
     </message>
     <message>
-        <source>Impossible de récupèrer les paramètres de surcharge du noeud d&apos;identifiant %1 car il n&apos;a pas été trouvé</source>
+        <source>Impossible de récupérer les paramètres de surcharge du noeud d&apos;identifiant %1 car il n&apos;a pas été trouvé</source>
         <translation>Cannot get the override parameters of node %1: it was not found</translation>
     </message>
     <message>
-        <source>Impossible de récupèrer les paramèters de surcharge pour un item nul</source>
+        <source>Impossible de récupérer les paramètres de surcharge pour un item nul</source>
         <translation>Cannot get the override parameters of a null item</translation>
     </message>
     <message>
-        <source>Impossible de récupèrer les paramèters de surcharge de l&apos;item %1 car il n&apos;a pas été trouvé</source>
+        <source>Impossible de récupérer les paramètres de surcharge de l&apos;item %1 car il n&apos;a pas été trouvé</source>
         <translation>Cannot get the override parameters of item %1: it was not found</translation>
     </message>
     <message>
@@ -783,11 +787,11 @@
         <translation>Cannot override the unit of a null item</translation>
     </message>
     <message>
-        <source>Impossible de modifier les paramèters de surcharge pour le noeud %1 car il n&apos;a pas été trouvé</source>
+        <source>Impossible de modifier les paramètres de surcharge pour le noeud %1 car il n&apos;a pas été trouvé</source>
         <translation>Cannot change the override parameters of node %1: it was not found</translation>
     </message>
     <message>
-        <source>Le noeud d&apos;identifiant %1 ne correspond à aucun conteneur de donnée</source>
+        <source>Le noeud d&apos;identifiant %1 ne correspond à aucun conteneur de données</source>
         <translation>Node %1 has no data container</translation>
     </message>
     <message>
@@ -799,7 +803,7 @@
         <translation>Cannot apply the filter parameters to node %1: it was not found</translation>
     </message>
     <message>
-        <source>le noeud d&apos;identifiant %1 ne correspond à aucun conteneur de donnée</source>
+        <source>le noeud d&apos;identifiant %1 ne correspond à aucun conteneur de données</source>
         <translation>node %1 has no data container</translation>
     </message>
     <message>
@@ -826,7 +830,7 @@
         <translation>The data source did not disconnect within %1 ms: it is unloaded anyway</translation>
     </message>
     <message>
-        <source>La source de données est nulle, impossible d&apos;initier la connection</source>
+        <source>La source de données est nulle, impossible d&apos;initier la connexion</source>
         <translation>The data source is null: cannot start the connection</translation>
     </message>
     <message>
@@ -846,7 +850,7 @@
         <translation>Initialising the connection to the data source</translation>
     </message>
     <message>
-        <source>La source de données est nulle, impossible de fermer la connection</source>
+        <source>La source de données est nulle, impossible de fermer la connexion</source>
         <translation>The data source is null: cannot close the connection</translation>
     </message>
     <message>
@@ -882,11 +886,11 @@
         <translation>Cannot update the acquisition: no active data source!</translation>
     </message>
     <message>
-        <source>Attention, on demande les états de santés d&apos;une source de donnée innactive</source>
+        <source>Attention, on demande les états de santé d&apos;une source de données inactive</source>
         <translation>Warning: health states requested from an inactive data source</translation>
     </message>
     <message>
-        <source>Impossible de changer l&apos;état de la connection de la source de données : aucun source de donnée chargé !</source>
+        <source>Impossible de changer l&apos;état de la connexion de la source de données : aucune source de données chargée !</source>
         <translation>Cannot change the data source&apos;s connection state: no data source loaded!</translation>
     </message>
     <message>
@@ -906,15 +910,11 @@
         <translation>Unknown state: %1</translation>
     </message>
     <message>
-        <source>Impossible de récupérer l&apos;état de l&apos;acquisition de la source de données : aucun source de données n&apos;est chargée !</source>
-        <translation>Cannot read the data source&apos;s acquisition state: no data source is loaded!</translation>
-    </message>
-    <message>
         <source>Acquisition démarrée</source>
         <translation>Acquisition started</translation>
     </message>
     <message>
-        <source>Acquisition arretée</source>
+        <source>Acquisition arrêtée</source>
         <translation>Acquisition stopped</translation>
     </message>
     <message>
@@ -922,7 +922,7 @@
         <translation>Unknown acquisition state: %1</translation>
     </message>
     <message>
-        <source>Impossible de récupérer l&apos;état de la l&apos;étalonnage de la source de données : aucun source de donnée chargé !</source>
+        <source>Impossible de récupérer l&apos;état de l&apos;étalonnage de la source de données : aucune source de données chargée !</source>
         <translation>Cannot read the data source&apos;s calibration state: no data source loaded!</translation>
     </message>
     <message>
@@ -932,6 +932,10 @@
     <message>
         <source>Impossible d&apos;arrêter l&apos;acquisition : la demande ne dit pas qui la fait</source>
         <translation>Cannot stop the acquisition: the request does not say who makes it</translation>
+    </message>
+    <message>
+        <source>Impossible de récupérer l&apos;état de l&apos;acquisition de la source de données : aucune source de données n&apos;est chargée !</source>
+        <translation>Cannot read the data source&apos;s acquisition state: no data source is loaded!</translation>
     </message>
 </context>
 <context>
@@ -1013,7 +1017,7 @@
         <translation>Cannot find the pattern stored in the preferences: the preferences pointer is null</translation>
     </message>
     <message>
-        <source>Impossible de récupèrer le gabarit de titre: %1</source>
+        <source>Impossible de récupérer le gabarit de titre: %1</source>
         <translation>Cannot find the pattern titled: %1</translation>
     </message>
     <message>
@@ -1028,7 +1032,7 @@
         <translation>Cannot read the file: </translation>
     </message>
     <message>
-        <source>Impossible de récupèrer les données du fichier gabarit: %1, %2 gabarits détectées au lieu de %3</source>
+        <source>Impossible de récupérer les données du fichier gabarit: %1, %2 gabarits détectés au lieu de %3</source>
         <translation>Cannot read the data of the pattern file %1: %2 patterns found instead of %3</translation>
     </message>
     <message>
@@ -1043,7 +1047,7 @@
 <context>
     <name>ExecuteCalibrationAction</name>
     <message>
-        <source>Executer une calibration</source>
+        <source>Exécuter une calibration</source>
         <translation>Run a calibration</translation>
     </message>
     <message>
@@ -1054,7 +1058,7 @@
 <context>
     <name>ExecuteCalibrationDialog</name>
     <message>
-        <source>Executer une calibration</source>
+        <source>Exécuter une calibration</source>
         <translation>Run a calibration</translation>
     </message>
     <message>
@@ -1324,7 +1328,7 @@
         <translation>Invalid validation regular expression %1: %2</translation>
     </message>
     <message>
-        <source>Chargement du fichier de validation des états de santés: %1</source>
+        <source>Chargement du fichier de validation des états de santé: %1</source>
         <translation>Loading the health-state validation file: %1</translation>
     </message>
     <message>
@@ -1343,18 +1347,18 @@
 <context>
     <name>HealthStateValidatorReader</name>
     <message>
-        <source>Impossible de lire le fichier de validations des états de santés: Aucun fichier détecté.</source>
+        <source>Impossible de lire le fichier de validations des états de santé: Aucun fichier détecté.</source>
         <translation>Cannot read the health-state validation file: no file found.</translation>
     </message>
     <message>
-        <source>Impossible de lire le fichier de validations des état de santés: %1</source>
+        <source>Impossible de lire le fichier de validations des états de santé: %1</source>
         <translation>Cannot read the health-state validation file: %1</translation>
     </message>
 </context>
 <context>
     <name>HealthStateWidget</name>
     <message>
-        <source>Etat de santés</source>
+        <source>Etat de santé</source>
         <translation>Health states</translation>
     </message>
     <message>
@@ -1461,7 +1465,7 @@
         <translation>Cannot read the file %1: no reader matches it</translation>
     </message>
     <message>
-        <source>Impossible de mettre de créer les données sélectionné: le manager de donnée vaut null</source>
+        <source>Impossible de mettre de créer les données sélectionné: le manager de données vaut null</source>
         <translation>Cannot create the selected data: the data manager is null</translation>
     </message>
     <message>
@@ -1517,7 +1521,7 @@
 <context>
     <name>ImportSaveMSeedData</name>
     <message>
-        <source>Impossible de récupèrer le nom de station pour le fichier %1</source>
+        <source>Impossible de récupérer le nom de station pour le fichier %1</source>
         <translation>Cannot find the station name for the file %1</translation>
     </message>
     <message>
@@ -1715,7 +1719,7 @@
         <translation>Connection - %1 - %2</translation>
     </message>
     <message>
-        <source>Impossible d&apos;ouvrir des fichiers car le controleur de fichier est nul</source>
+        <source>Impossible d&apos;ouvrir des fichiers car le contrôleur de fichiers est nul</source>
         <translation>Cannot open files: there is no file controller</translation>
     </message>
     <message>
@@ -2281,7 +2285,7 @@ Click Ok once this is done.</translation>
         <translation>Cannot use a null data manager</translation>
     </message>
     <message>
-        <source>Impossible de mettre de créer les données sélectionné: le manager de donnée vaut null</source>
+        <source>Impossible de mettre de créer les données sélectionné: le manager de données vaut null</source>
         <translation>Cannot create the selected data: the data manager is null</translation>
     </message>
     <message>
@@ -2354,7 +2358,7 @@ Click Ok once this is done.</translation>
         <translation>Converting the temporary file %1 left by an earlier recording</translation>
     </message>
     <message>
-        <source>Besoin d&apos;un nouveau fichier: Detection d&apos;une discontinuité: (%1&gt;%2) (%3&lt;%4), tol: %5</source>
+        <source>Besoin d&apos;un nouveau fichier: Détection d&apos;une discontinuité: (%1&gt;%2) (%3&lt;%4), tol: %5</source>
         <translation>New file needed: discontinuity detected: (%1&gt;%2) (%3&lt;%4), tol: %5</translation>
     </message>
     <message>
@@ -2506,7 +2510,7 @@ Click Ok once this is done.</translation>
 <context>
     <name>SelectionPluginDialog</name>
     <message>
-        <source>Sélection de la source de donnée</source>
+        <source>Sélection de la source de données</source>
         <translation>Data source selection</translation>
     </message>
 </context>
@@ -3093,7 +3097,7 @@ p, li { white-space: pre-wrap; }
         <translation> min</translation>
     </message>
     <message>
-        <source>Date de la 1ère éxecution</source>
+        <source>Date de la 1ère exécution</source>
         <translation>Date of the first run</translation>
     </message>
     <message>
@@ -3354,7 +3358,7 @@ p, li { white-space: pre-wrap; }
         <translation>Failed to send the command that changes the LED state.</translation>
     </message>
     <message>
-        <source>Echec de l&apos;envoi de la commande de miseà jour de la position de l&apos;aimant.</source>
+        <source>Echec de l&apos;envoi de la commande de mise à jour de la position de l&apos;aimant.</source>
         <translation>Failed to send the magnet position update command.</translation>
     </message>
     <message>
@@ -3552,7 +3556,7 @@ p, li { white-space: pre-wrap; }
         <translation>Closing the connection</translation>
     </message>
     <message>
-        <source>Impossible d&apos;arreter la connexion : connexion non initialisée !</source>
+        <source>Impossible d&apos;arrêter la connexion : connexion non initialisée !</source>
         <translation>Cannot stop the connection: connection not initialised!</translation>
     </message>
     <message>
@@ -4435,7 +4439,7 @@ management</translation>
         <translation>Waiting for the magnet state...</translation>
     </message>
     <message>
-        <source>La position de l&apos;aimant n&apos;as pas été reçue...</source>
+        <source>La position de l&apos;aimant n&apos;a pas été reçue...</source>
         <translation>The magnet position was not received...</translation>
     </message>
     <message>
@@ -4938,7 +4942,7 @@ management</translation>
         <translation>Failed to compute the firmware checksum</translation>
     </message>
     <message>
-        <source>La somme de contrôle du firmware n&apos;as pas été reçue...</source>
+        <source>La somme de contrôle du firmware n&apos;a pas été reçue...</source>
         <translation>The firmware checksum was not received...</translation>
     </message>
     <message>
@@ -5181,7 +5185,7 @@ management</translation>
 <context>
     <name>ValidationSelectionDialog</name>
     <message>
-        <source>Selectionner des validations</source>
+        <source>Sélectionner des validations</source>
         <translation>Select validations</translation>
     </message>
     <message>
@@ -5363,11 +5367,11 @@ management</translation>
         <translation>Cannot zoom on a plot that holds no data</translation>
     </message>
     <message>
-        <source>Impossible de déterminer les voies provenant d&apos;une source de donnée car le manager de donnée vaut null</source>
+        <source>Impossible de déterminer les voies provenant d&apos;une source de données car le manager de données vaut null</source>
         <translation>Cannot tell which channels come from a data source: the data manager is null</translation>
     </message>
     <message>
-        <source>Impossible de déterminer les voies provenants de fichier de donnée: le manager de donnée vaut null</source>
+        <source>Impossible de déterminer les voies provenants de fichier de donnée: le manager de données vaut null</source>
         <translation>Cannot tell which channels come from data files: the data manager is null</translation>
     </message>
     <message>
@@ -5379,7 +5383,7 @@ management</translation>
         <translation>Cannot evaluate tEnd: the data of node %1 are null</translation>
     </message>
     <message>
-        <source>Impossible de calculer les bornes des données associées aux noeux demandés: le manager de donnée vaut null</source>
+        <source>Impossible de calculer les bornes des données associées aux noeux demandés: le manager de données vaut null</source>
         <translation>Cannot compute the data bounds of the requested nodes: the data manager is null</translation>
     </message>
     <message>

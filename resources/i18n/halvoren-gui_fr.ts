@@ -213,7 +213,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Impossible de vérifier si l&apos;étalonnage %1 est supporté par la source de données : l&apos;étalonnage n&apos;as pu être créé</source>
+        <source>Impossible de vérifier si l&apos;étalonnage %1 est supporté par la source de données : l&apos;étalonnage n&apos;a pu être créé</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -225,11 +225,11 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Impossible d&apos;éxecuter l&apos;étalonnage %1 : un étalonnage est déjà en cours</source>
+        <source>Impossible d&apos;exécuter l&apos;étalonnage %1 : un étalonnage est déjà en cours</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Impossible d&apos;éxecuter l&apos;étalonnage %1 : l&apos;étalonnage n&apos;as pu être créé</source>
+        <source>Impossible d&apos;exécuter l&apos;étalonnage %1 : l&apos;étalonnage n&apos;a pu être créé</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -288,7 +288,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Impossible d&apos;éxecuter la prochaine étape, aucune étape disponible !</source>
+        <source>Impossible d&apos;exécuter la prochaine étape, aucune étape disponible !</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -344,7 +344,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Format de donnée de sortie</source>
+        <source>Format des données de sortie</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -372,7 +372,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Enregistrer les états de santés</source>
+        <source>Enregistrer les états de santé</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -388,7 +388,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Action Utilisateur: Le répertoire sélectionné n&apos;éxiste pas: %1</source>
+        <source>Action Utilisateur: Le répertoire sélectionné n&apos;existe pas: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -418,14 +418,14 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Impossible de récupèrer les informations de la configuration, celle-ci ne sera pas prise en compte</source>
+        <source>Impossible de récupérer les informations de la configuration, celle-ci ne sera pas prise en compte</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>ConnectionConfigurationPluginDialog</name>
     <message>
-        <source>Configuration de la connexion de la source de donnée</source>
+        <source>Configuration de la connexion de la source de données</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -440,7 +440,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Sélectionner une source de donnée</source>
+        <source>Sélectionner une source de données</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -532,6 +532,10 @@
     </message>
     <message>
         <source>%1 : fichier %2 enregistré</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le fichier « %1 » n&apos;a pas été envoyé : la source de données n&apos;est pas connectée</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -739,7 +743,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Impossible de mettre l&apos;acquisition d&apos;import de fichier à jour à partir d&apos;une source de donnée qui vaut null !</source>
+        <source>Impossible de mettre l&apos;acquisition d&apos;import de fichier à jour à partir d&apos;une source de données qui vaut null !</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -759,15 +763,15 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Impossible de récupèrer les paramètres de surcharge du noeud d&apos;identifiant %1 car il n&apos;a pas été trouvé</source>
+        <source>Impossible de récupérer les paramètres de surcharge du noeud d&apos;identifiant %1 car il n&apos;a pas été trouvé</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Impossible de récupèrer les paramèters de surcharge pour un item nul</source>
+        <source>Impossible de récupérer les paramètres de surcharge pour un item nul</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Impossible de récupèrer les paramèters de surcharge de l&apos;item %1 car il n&apos;a pas été trouvé</source>
+        <source>Impossible de récupérer les paramètres de surcharge de l&apos;item %1 car il n&apos;a pas été trouvé</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -783,11 +787,11 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Impossible de modifier les paramèters de surcharge pour le noeud %1 car il n&apos;a pas été trouvé</source>
+        <source>Impossible de modifier les paramètres de surcharge pour le noeud %1 car il n&apos;a pas été trouvé</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Le noeud d&apos;identifiant %1 ne correspond à aucun conteneur de donnée</source>
+        <source>Le noeud d&apos;identifiant %1 ne correspond à aucun conteneur de données</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -799,7 +803,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>le noeud d&apos;identifiant %1 ne correspond à aucun conteneur de donnée</source>
+        <source>le noeud d&apos;identifiant %1 ne correspond à aucun conteneur de données</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -826,7 +830,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>La source de données est nulle, impossible d&apos;initier la connection</source>
+        <source>La source de données est nulle, impossible d&apos;initier la connexion</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -846,7 +850,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>La source de données est nulle, impossible de fermer la connection</source>
+        <source>La source de données est nulle, impossible de fermer la connexion</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -882,11 +886,11 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Attention, on demande les états de santés d&apos;une source de donnée innactive</source>
+        <source>Attention, on demande les états de santé d&apos;une source de données inactive</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Impossible de changer l&apos;état de la connection de la source de données : aucun source de donnée chargé !</source>
+        <source>Impossible de changer l&apos;état de la connexion de la source de données : aucune source de données chargée !</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -906,15 +910,11 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Impossible de récupérer l&apos;état de l&apos;acquisition de la source de données : aucun source de données n&apos;est chargée !</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Acquisition démarrée</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Acquisition arretée</source>
+        <source>Acquisition arrêtée</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -922,7 +922,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Impossible de récupérer l&apos;état de la l&apos;étalonnage de la source de données : aucun source de donnée chargé !</source>
+        <source>Impossible de récupérer l&apos;état de l&apos;étalonnage de la source de données : aucune source de données chargée !</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -931,6 +931,10 @@
     </message>
     <message>
         <source>Impossible d&apos;arrêter l&apos;acquisition : la demande ne dit pas qui la fait</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de récupérer l&apos;état de l&apos;acquisition de la source de données : aucune source de données n&apos;est chargée !</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1013,7 +1017,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Impossible de récupèrer le gabarit de titre: %1</source>
+        <source>Impossible de récupérer le gabarit de titre: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1028,7 +1032,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Impossible de récupèrer les données du fichier gabarit: %1, %2 gabarits détectées au lieu de %3</source>
+        <source>Impossible de récupérer les données du fichier gabarit: %1, %2 gabarits détectés au lieu de %3</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1043,7 +1047,7 @@
 <context>
     <name>ExecuteCalibrationAction</name>
     <message>
-        <source>Executer une calibration</source>
+        <source>Exécuter une calibration</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1054,7 +1058,7 @@
 <context>
     <name>ExecuteCalibrationDialog</name>
     <message>
-        <source>Executer une calibration</source>
+        <source>Exécuter une calibration</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1324,7 +1328,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Chargement du fichier de validation des états de santés: %1</source>
+        <source>Chargement du fichier de validation des états de santé: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1343,18 +1347,18 @@
 <context>
     <name>HealthStateValidatorReader</name>
     <message>
-        <source>Impossible de lire le fichier de validations des états de santés: Aucun fichier détecté.</source>
+        <source>Impossible de lire le fichier de validations des états de santé: Aucun fichier détecté.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Impossible de lire le fichier de validations des état de santés: %1</source>
+        <source>Impossible de lire le fichier de validations des états de santé: %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>HealthStateWidget</name>
     <message>
-        <source>Etat de santés</source>
+        <source>Etat de santé</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1461,7 +1465,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Impossible de mettre de créer les données sélectionné: le manager de donnée vaut null</source>
+        <source>Impossible de mettre de créer les données sélectionné: le manager de données vaut null</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1517,7 +1521,7 @@
 <context>
     <name>ImportSaveMSeedData</name>
     <message>
-        <source>Impossible de récupèrer le nom de station pour le fichier %1</source>
+        <source>Impossible de récupérer le nom de station pour le fichier %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1715,7 +1719,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Impossible d&apos;ouvrir des fichiers car le controleur de fichier est nul</source>
+        <source>Impossible d&apos;ouvrir des fichiers car le contrôleur de fichiers est nul</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2280,7 +2284,7 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Impossible de mettre de créer les données sélectionné: le manager de donnée vaut null</source>
+        <source>Impossible de mettre de créer les données sélectionné: le manager de données vaut null</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2353,7 +2357,7 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Besoin d&apos;un nouveau fichier: Detection d&apos;une discontinuité: (%1&gt;%2) (%3&lt;%4), tol: %5</source>
+        <source>Besoin d&apos;un nouveau fichier: Détection d&apos;une discontinuité: (%1&gt;%2) (%3&lt;%4), tol: %5</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2501,7 +2505,7 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
 <context>
     <name>SelectionPluginDialog</name>
     <message>
-        <source>Sélection de la source de donnée</source>
+        <source>Sélection de la source de données</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3084,7 +3088,7 @@ p, li { white-space: pre-wrap; }
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Date de la 1ère éxecution</source>
+        <source>Date de la 1ère exécution</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3345,7 +3349,7 @@ p, li { white-space: pre-wrap; }
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Echec de l&apos;envoi de la commande de miseà jour de la position de l&apos;aimant.</source>
+        <source>Echec de l&apos;envoi de la commande de mise à jour de la position de l&apos;aimant.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3543,7 +3547,7 @@ p, li { white-space: pre-wrap; }
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Impossible d&apos;arreter la connexion : connexion non initialisée !</source>
+        <source>Impossible d&apos;arrêter la connexion : connexion non initialisée !</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -4422,7 +4426,7 @@ mémoire</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>La position de l&apos;aimant n&apos;as pas été reçue...</source>
+        <source>La position de l&apos;aimant n&apos;a pas été reçue...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -4925,7 +4929,7 @@ mémoire</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>La somme de contrôle du firmware n&apos;as pas été reçue...</source>
+        <source>La somme de contrôle du firmware n&apos;a pas été reçue...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -5168,7 +5172,7 @@ mémoire</source>
 <context>
     <name>ValidationSelectionDialog</name>
     <message>
-        <source>Selectionner des validations</source>
+        <source>Sélectionner des validations</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -5349,11 +5353,11 @@ mémoire</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Impossible de déterminer les voies provenant d&apos;une source de donnée car le manager de donnée vaut null</source>
+        <source>Impossible de déterminer les voies provenant d&apos;une source de données car le manager de données vaut null</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Impossible de déterminer les voies provenants de fichier de donnée: le manager de donnée vaut null</source>
+        <source>Impossible de déterminer les voies provenants de fichier de donnée: le manager de données vaut null</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -5365,7 +5369,7 @@ mémoire</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Impossible de calculer les bornes des données associées aux noeux demandés: le manager de donnée vaut null</source>
+        <source>Impossible de calculer les bornes des données associées aux noeux demandés: le manager de données vaut null</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

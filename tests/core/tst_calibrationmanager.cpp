@@ -220,7 +220,7 @@ void TestCalibrationManager::supportWithoutSource()
             && entry.message.endsWith("non");
     }));
     QVERIFY(!m_manager->isCalibrationSupported("Inconnu"));
-    QVERIFY(log.contains(LogLevels::Error, "l'étalonnage n'as pu être créé"));
+    QVERIFY(log.contains(LogLevels::Error, "l'étalonnage n'a pu être créé"));
     QVERIFY(!m_manager->createConfigurationWidget("Inconnu"));
 }
 
@@ -616,13 +616,13 @@ void TestCalibrationManager::secondRunIsRefusedWhilePending()
     LogCapture log;
     m_manager->executeCalibration("MLS", {});
     m_manager->executeCalibration("Sinus", {});
-    QVERIFY(log.contains(LogLevels::Error, "Impossible d'éxecuter l'étalonnage Sinus : un étalonnage est déjà en cours"));
+    QVERIFY(log.contains(LogLevels::Error, "Impossible d'exécuter l'étalonnage Sinus : un étalonnage est déjà en cours"));
     m_manager->executeCalibration("Inconnu", {});
     m_manager->cancelCalibration();
     waitUntilIdle();
     log.clear();
     m_manager->executeCalibration("Inconnu", {});
-    QVERIFY(log.contains(LogLevels::Error, "Impossible d'éxecuter l'étalonnage Inconnu : l'étalonnage n'as pu être créé"));
+    QVERIFY(log.contains(LogLevels::Error, "Impossible d'exécuter l'étalonnage Inconnu : l'étalonnage n'a pu être créé"));
     QVERIFY(m_manager->findChildren<QThread*>().isEmpty());
 }
 

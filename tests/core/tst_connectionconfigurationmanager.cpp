@@ -126,7 +126,7 @@ void TestConnectionConfigurationManager::entryWithoutNameIsSkippedButKeepsIndexe
     QCOMPARE(infos.at(0).name, QStringLiteral("A"));
     QCOMPARE(infos.at(1).idx, 2);
     QCOMPARE(infos.at(1).name, QStringLiteral("C"));
-    QVERIFY(capture.contains(LogLevels::Error, QStringLiteral("Impossible de récupèrer les informations")));
+    QVERIFY(capture.contains(LogLevels::Error, QStringLiteral("Impossible de récupérer les informations")));
 }
 
 void TestConnectionConfigurationManager::listedConfigurationsNeverHoldTheManagerKeys()

@@ -281,7 +281,7 @@ void TestDataSourceController::connectStartStopDisconnectInOrder()
              QStringList({"connectDataSource", "startAcquisition 60000 1,2", "stopAcquisition", "disconnectDataSource"}));
     QCOMPARE(order.names, QStringList({"changed", "connection", "connection", "param", "acquisition", "acquisition",
                                        "connection"}));
-    for (const char* state : {"Acquisition démarrée", "Acquisition arretée", "Déconnecté"})
+    for (const char* state : {"Acquisition démarrée", "Acquisition arrêtée", "Déconnecté"})
         QCOMPARE(log.count(LogLevels::Info, state), 1);
     QVERIFY(log.contains(LogLevels::Info, "Connecté"));
 }
@@ -405,7 +405,7 @@ void TestDataSourceController::healthStateRefreshAndNodeChangesReachTheDataManag
 {
     LogCapture log;
     m_controller->updateHealthStates();
-    QVERIFY(log.contains(LogLevels::Warn, "Attention, on demande les états de santés d'une source de donnée innactive"));
+    QVERIFY(log.contains(LogLevels::Warn, "Attention, on demande les états de santé d'une source de données inactive"));
 
     m_controller->createDataSource("FakeDriver", false, Configuration());
     m_controller->updateHealthStates();
@@ -526,7 +526,7 @@ void TestDataSourceController::unloadingASourceWhoseStreamStillEndsTellsTheEnd()
     m_controller->destroyActiveDataSource();
     QCOMPARE(told, QList<AcquisitionState>({ACQUISITION_OFF}));
     QVERIFY(!m_controller->isSourceTransferRunning());
-    QCOMPARE(log.count(LogLevels::Info, "Acquisition arretée"), 1);
+    QCOMPARE(log.count(LogLevels::Info, "Acquisition arrêtée"), 1);
     QCOMPARE(order.names, QStringList({"acquisition", "connection", "changed"}));
     fake->setAnswering(true);
     QTRY_COMPARE_WITH_TIMEOUT(m_driverControl->liveDataSources(), 0, 5000);
@@ -554,7 +554,7 @@ void TestDataSourceController::driverPagesAndEditors()
     QVERIFY(editor);
     QCOMPARE(editor->parentWidget(), &parent);
     QCOMPARE(m_controller->createDataSourceConnectionConfigurationWidget("Unknown", &parent), nullptr);
-    QVERIFY(log.contains(LogLevels::Error, "La source de données est nulle, impossible d'initier la connection"));
+    QVERIFY(log.contains(LogLevels::Error, "La source de données est nulle, impossible d'initier la connexion"));
 
     m_controller->createDataSource("FakeDriver", false, Configuration());
     const QList<IDataSourceInternalWidget*> pages = m_controller->createDataSourceInternalWidgets(&parent);

@@ -171,8 +171,8 @@ void TestDspPattern::malformedDataLinesAreSkippedWithAnError()
     } else {
         QCOMPARE(log.count(LogLevels::Error), 1);
         QVERIFY(log.contains(LogLevels::Error,
-                             QStringLiteral("Impossible de récupèrer les données du fichier gabarit: %1, %2 gabarits "
-                                            "détectées au lieu de 2").arg(path, fieldsFound)));
+                             QStringLiteral("Impossible de récupérer les données du fichier gabarit: %1, %2 gabarits "
+                                            "détectés au lieu de 2").arg(path, fieldsFound)));
     }
 }
 
@@ -340,7 +340,7 @@ void TestDspPattern::unknownTitle()
     QVERIFY(manager.getDspPattern("Unknown").isEmpty());
     QVERIFY(!manager.getDspPatternInfo("Unknown"));
     QVERIFY(manager.getUnit("Unknown").isEmpty());
-    QVERIFY(log.contains(LogLevels::Error, "Impossible de récupèrer le gabarit de titre: Unknown"));
+    QVERIFY(log.contains(LogLevels::Error, "Impossible de récupérer le gabarit de titre: Unknown"));
 
     manager.setActiveDspPatternName("Unknown");
     QCOMPARE(manager.getActiveDspPatternName(), QString("Unknown"));

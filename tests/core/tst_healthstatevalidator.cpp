@@ -137,8 +137,8 @@ void TestHealthStateValidator::readerWithoutFile_data()
     QTest::addColumn<bool>("named");
     QTest::addColumn<QString>("error");
     QTest::newRow("no name") << false
-                             << "Impossible de lire le fichier de validations des états de santés: Aucun fichier détecté.";
-    QTest::newRow("missing file") << true << "Impossible de lire le fichier de validations des état de santés: ";
+                             << "Impossible de lire le fichier de validations des états de santé: Aucun fichier détecté.";
+    QTest::newRow("missing file") << true << "Impossible de lire le fichier de validations des états de santé: ";
 }
 
 void TestHealthStateValidator::readerWithoutFile()

@@ -164,7 +164,7 @@ void TestSaveDataController::selectionNeedsADataManager()
     SaveDataController controller;
     controller.updateAcquisition();
     controller.setDataManager(nullptr);
-    QVERIFY(log.contains(LogLevels::Error, QStringLiteral("le manager de donnée vaut null")));
+    QVERIFY(log.contains(LogLevels::Error, QStringLiteral("le manager de données vaut null")));
     QVERIFY(log.contains(LogLevels::Error, QStringLiteral("Impossible d'utiliser un data Manager qui vaut null")));
 }
 

@@ -367,7 +367,7 @@ void TestValidationReport::validationsRemovedByAnotherProgramAreLeftOut()
     QCOMPARE(generate(manager), written);
     QCOMPARE(QFileInfo::exists(rtfPath), written);
     QCOMPARE(log.count(level, told), 1);
-    QVERIFY(!log.linesFrom(LogLevels::Error).contains(QStringLiteral("récupèrer")));
+    QVERIFY(!log.linesFrom(LogLevels::Error).contains(QStringLiteral("récupérer le nom de station")));
     if (secondGone)
         QVERIFY(log.contains(level, QDir::toNativeSeparators(m_saves + "/ST02/20140312.1100.ST02.BHZ")));
     if (!written)

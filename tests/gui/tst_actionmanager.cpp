@@ -154,7 +154,7 @@ void TestActionManager::commandTable_data()
     row("remove markers", &ActionManager::removeAllSelectedlPlotMarkersAction,
         "Supprime tous les curseurs des courbes sélectionnées", "", none, false, false);
     row("escape", &ActionManager::escapeAction, "", "", {QKeySequence(Qt::Key_Escape)}, false, false);
-    row("calibration", &ActionManager::executeCalibrationAction, "Executer une calibration", "", none, false, false);
+    row("calibration", &ActionManager::executeCalibrationAction, "Exécuter une calibration", "", none, false, false);
 }
 
 void TestActionManager::commandTable()
@@ -251,7 +251,7 @@ void TestActionManager::windowShowsTheCommands()
                           "Dézoomer verticalement", "Revenir au zoom par défaut", "--", "Imprimer...",
                           "Enregistrer dans une image...", "Copier vers le presse-papier"}));
     QCOMPARE(texts(window->findChild<QMenu*>(QStringLiteral("menuCalibration"))->actions()),
-             QStringList{"Executer une calibration"});
+             QStringList{"Exécuter une calibration"});
     QVERIFY(window->actions().contains(commands()->escapeAction()));
     QVERIFY(window->actions().contains(commands()->removeAllSelectedlPlotMarkersAction()));
     auto* languagesMenu = window->findChild<QMenu*>(QStringLiteral("menuLanguages"));

@@ -114,7 +114,7 @@ private Q_SLOTS:
         calibrate->trigger();
         const auto dialogs = prompter.prompts(ScriptedPrompter::Kind::Dialog);
         QCOMPARE(dialogs.size(), 1);
-        QCOMPARE(dialogs.first().title, QStringLiteral("Executer une calibration"));
+        QCOMPARE(dialogs.first().title, QStringLiteral("Exécuter une calibration"));
         QCOMPARE(announced.count(), 0);
         QVERIFY(!calibrations()->isCalibrationRunning());
         for (const QByteArray& sentence : m_simulator->receivedSentences())
@@ -244,7 +244,7 @@ private Q_SLOTS:
         prompter.answerFile(report);
         button("generateReportPushButton")->click();
         QCOMPARE(prompter.prompts(ScriptedPrompter::Kind::Dialog).last().title,
-                 QStringLiteral("Selectionner des validations"));
+                 QStringLiteral("Sélectionner des validations"));
         QVERIFY(offered > 0);
         QCOMPARE(prompter.prompts(ScriptedPrompter::Kind::SaveFile).last().filter, QStringLiteral("Fichier RTF (*.rtf)"));
         // Written off the window's thread, then opened.

@@ -101,7 +101,7 @@ private slots:
         prompter.answerFile(root.filePath(QStringLiteral("vanished")));
         browse->click();
         QCOMPARE(dialog.getFolder(), QFileInfo(root.filePath(QStringLiteral("real"))).canonicalFilePath());
-        QVERIFY(log.contains(LogLevels::Error, QStringLiteral("Le répertoire sélectionné n'éxiste pas")));
+        QVERIFY(log.contains(LogLevels::Error, QStringLiteral("Le répertoire sélectionné n'existe pas")));
         QCOMPARE(prompter.prompts(ScriptedPrompter::Kind::Folder).size(), 3);
         QCOMPARE(prompter.prompts(ScriptedPrompter::Kind::Folder).first().title,
                  QStringLiteral("Sélectionner un dossier d'enregistrement des données"));

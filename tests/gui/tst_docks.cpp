@@ -72,11 +72,11 @@ private slots:
         CustomDockWidget dock;
         MinimizationArea area;
         area.addDock(&dock);
-        dock.setWindowTitle(QStringLiteral("Etat de santés"));
-        QCOMPARE(dock.titleBar()->title(), QStringLiteral("Etat de santés"));
-        QCOMPARE(dock.toggleShowAction()->text(), QStringLiteral("Etat de santés"));
-        QCOMPARE(dock.toggleMinimizeAction()->text(), QStringLiteral("Etat de santés"));
-        QCOMPARE(area.titleBar(&dock)->title(), QStringLiteral("Etat de santés"));
+        dock.setWindowTitle(QStringLiteral("Etat de santé"));
+        QCOMPARE(dock.titleBar()->title(), QStringLiteral("Etat de santé"));
+        QCOMPARE(dock.toggleShowAction()->text(), QStringLiteral("Etat de santé"));
+        QCOMPARE(dock.toggleMinimizeAction()->text(), QStringLiteral("Etat de santé"));
+        QCOMPARE(area.titleBar(&dock)->title(), QStringLiteral("Etat de santé"));
     }
 
     void showActionMirrorsVisibilityAndRestoresAMinimizedDock()

@@ -222,7 +222,7 @@ void TestScenarioDownload::sourceSwitchEndsTheDownloadAsADisconnection()
                  (round + ": " + sentences.join(' ')).constData());
         QVERIFY2(!m_simulator->isInSeedLink(), round.constData());
         QVERIFY2(log.linesFrom(LogLevels::Warn).isEmpty(), qPrintable(QString::fromLatin1(round) + QLatin1Char('\n') + log.linesFrom(LogLevels::Warn)));
-        QCOMPARE(told(log, QStringLiteral("Acquisition arretée")), 1);
+        QCOMPARE(told(log, QStringLiteral("Acquisition arrêtée")), 1);
         QCOMPARE(controller()->getDataSourceAcquisitionState(), ACQUISITION_OFF);
         QVERIFY2(!progressBar()->isVisible(), round.constData());
         QCOMPARE(recordSwitches(), QList<bool>({true, true}));

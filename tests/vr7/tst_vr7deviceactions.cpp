@@ -195,7 +195,7 @@ void TestVR7DeviceActions::magnetPositionIsReadFromTheStatus()
     m_fixture->simulator->state().answerBodyOverrides.insert("PVR7QSTAT", "PVR7ERROR,CMD");
     m_fixture->source->updateBQTLCardState();
     QVERIFY(capture.contains(LogLevels::Warn,
-                             QStringLiteral("Echec de l'envoi de la commande de miseà jour de la position de l'aimant.")));
+                             QStringLiteral("Echec de l'envoi de la commande de mise à jour de la position de l'aimant.")));
 }
 
 void TestVR7DeviceActions::periodicCalibrationIsReadAndWritten()

@@ -23,7 +23,7 @@ const QString TurnUntilRed = QStringLiteral("Dévisser l'aimant jusqu'a ce que l
 const QString HalfTurn = QStringLiteral("Dévisser l'aimant d'un demi-tour, puis cliquez sur OK.");
 const QString Correct = QStringLiteral("La position de l'aimant est correcte.");
 const QString StillAgainstStop = QStringLiteral("L'aimant est toujours en butée, la procédure doit être récommencée.");
-const QString NotReceived = QStringLiteral("La position de l'aimant n'as pas été reçue...");
+const QString NotReceived = QStringLiteral("La position de l'aimant n'a pas été reçue...");
 const QString AgainstStopText = QStringLiteral("Aimant en butée");
 const QString NormalText = QStringLiteral("Aimant en position normal");
 

@@ -283,7 +283,7 @@ private Q_SLOTS:
             QVERIFY2(sent.isEmpty(), sent.value(0).constData());
             QCOMPARE(m_prompter->texts(QStringLiteral("warning")).size(), 1);
             const QString word = m_prompter->texts(QStringLiteral("warning")).first();
-            QVERIFY2(word.startsWith(QStringLiteral("Date de la 1ère éxecution : ")), qPrintable(word));
+            QVERIFY2(word.startsWith(QStringLiteral("Date de la 1ère exécution : ")), qPrintable(word));
             QCOMPARE(state.calibrationFirstRun, former);
         } else {
             QCOMPARE(sent.size(), 1);
@@ -390,7 +390,7 @@ private Q_SLOTS:
         QVERIFY(startingWith(m_device->sentencesSince(first), "PVR7WPERCAL").isEmpty());
         const QStringList warnings = m_prompter->texts(QStringLiteral("warning"));
         QCOMPARE(warnings.size(), 1);
-        QCOMPARE(warnings.first(), QStringLiteral("Date de la 1ère éxecution : Saisir une date."));
+        QCOMPARE(warnings.first(), QStringLiteral("Date de la 1ère exécution : Saisir une date."));
         QCOMPARE(m_device->simulator->state().calibrationFirstRun, former);
     }
 

@@ -232,7 +232,7 @@ void TestVR7TcpLink::managerStopsAndReportsOnce()
 
     manager.stopConnection();
     QCOMPARE(disconnected.count(), 0);
-    QVERIFY(capture.contains(LogLevels::Warn, QStringLiteral("Impossible d'arreter la connexion : connexion non initialisée !")));
+    QVERIFY(capture.contains(LogLevels::Warn, QStringLiteral("Impossible d'arrêter la connexion : connexion non initialisée !")));
 
     manager.setConfiguration(tcpConfiguration(m_simulator->tcpPort()));
     QSignalSpy connected(&manager, &VR7DeviceManager::deviceConnected);

@@ -181,7 +181,7 @@ bool CalibrationManager::isCalibrationSupported(const QString& name) const
     if (!probe) {
         HALVOREN_LOG(d->m_logger, LogLevels::Error,
                      tr("Impossible de vérifier si l'étalonnage %1 est supporté par la source de données : "
-                        "l'étalonnage n'as pu être créé")
+                        "l'étalonnage n'a pu être créé")
                          .arg(name));
         return false;
     }
@@ -197,7 +197,7 @@ ICalibrationConfigurationWidget* CalibrationManager::createConfigurationWidget(c
     if (!probe) {
         HALVOREN_LOG(d->m_logger, LogLevels::Error,
                      tr("Impossible de vérifier si l'étalonnage %1 est supporté par la source de données : "
-                        "l'étalonnage n'as pu être créé")
+                        "l'étalonnage n'a pu être créé")
                          .arg(name));
         return nullptr;
     }
@@ -210,13 +210,13 @@ bool CalibrationManager::executeCalibration(const QString& name, const Calibrati
     HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Execution de l'étalonnage %1").arg(name));
     if (d->m_activeCalibration) {
         HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                     tr("Impossible d'éxecuter l'étalonnage %1 : un étalonnage est déjà en cours").arg(name));
+                     tr("Impossible d'exécuter l'étalonnage %1 : un étalonnage est déjà en cours").arg(name));
         return false;
     }
     CalibrationOperation* operation = d->m_calibrationOperationFactory.createObject(name);
     if (!operation) {
         HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                     tr("Impossible d'éxecuter l'étalonnage %1 : l'étalonnage n'as pu être créé").arg(name));
+                     tr("Impossible d'exécuter l'étalonnage %1 : l'étalonnage n'a pu être créé").arg(name));
         return false;
     }
 

@@ -119,7 +119,7 @@ HealthStateValidatorManager::~HealthStateValidatorManager() = default;
 void HealthStateValidatorManager::initialize(const QString& path)
 {
     HALVOREN_LOG(d->m_logger, LogLevels::Info,
-                 tr("Chargement du fichier de validation des états de santés: %1").arg(path));
+                 tr("Chargement du fichier de validation des états de santé: %1").arg(path));
     HealthStateValidatorReader reader;
     reader.setFileName(path);
     if (!reader.read())

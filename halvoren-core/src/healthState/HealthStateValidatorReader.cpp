@@ -75,13 +75,13 @@ bool HealthStateValidatorReader::read()
 {
     if (d->m_fileName.isEmpty()) {
         HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                     tr("Impossible de lire le fichier de validations des états de santés: Aucun fichier détecté."));
+                     tr("Impossible de lire le fichier de validations des états de santé: Aucun fichier détecté."));
         return false;
     }
     QFile file(d->m_fileName);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                     tr("Impossible de lire le fichier de validations des état de santés: %1").arg(d->m_fileName));
+                     tr("Impossible de lire le fichier de validations des états de santé: %1").arg(d->m_fileName));
         return false;
     }
 

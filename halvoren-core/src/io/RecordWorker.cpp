@@ -91,7 +91,7 @@ void RecordWorker::stopRecording()
     {
         QMutexLocker locker(&d->m_queueLocker);
         HALVOREN_LOG(d->m_logger, LogLevels::Debug,
-                     QStringLiteral("Arret de l'écriture des paquets demandée, %1 paquets restant à écrire")
+                     QStringLiteral("Arrêt de l'écriture des paquets demandée, %1 paquets restant à écrire")
                          .arg(d->m_packetsQueue.size()));
         RunnableObject::stopWork();
     }

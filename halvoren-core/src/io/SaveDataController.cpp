@@ -337,7 +337,7 @@ void SaveDataController::updateAcquisition()
 {
     if (!d->m_dataManager) {
         HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                     tr("Impossible de mettre de créer les données sélectionné: le manager de donnée vaut null"));
+                     tr("Impossible de mettre de créer les données sélectionné: le manager de données vaut null"));
         return;
     }
 

@@ -217,8 +217,8 @@ QList<NodeIdentifier> VisualizationControllerPrivate::getDataSourceNodeIds(const
 {
     if (!m_dataManager) {
         HALVOREN_LOG(m_logger, LogLevels::Error,
-                     VisualizationController::tr("Impossible de déterminer les voies provenant d'une source de donnée "
-                                                 "car le manager de donnée vaut null"));
+                     VisualizationController::tr("Impossible de déterminer les voies provenant d'une source de données "
+                                                 "car le manager de données vaut null"));
         return {};
     }
     QList<NodeIdentifier> live;
@@ -234,7 +234,7 @@ QList<NodeIdentifier> VisualizationControllerPrivate::getFileAndSaveNodesIds(con
     if (!m_dataManager) {
         HALVOREN_LOG(m_logger, LogLevels::Error,
                      VisualizationController::tr("Impossible de déterminer les voies provenants de fichier de donnée: "
-                                                 "le manager de donnée vaut null"));
+                                                 "le manager de données vaut null"));
         return {};
     }
     QList<NodeIdentifier> files;
@@ -398,7 +398,7 @@ TimeRange VisualizationControllerPrivate::computePDataContainerNodesRange(const 
     if (!m_dataManager) {
         HALVOREN_LOG(m_logger, LogLevels::Error,
                      VisualizationController::tr("Impossible de calculer les bornes des données associées aux noeux "
-                                                 "demandés: le manager de donnée vaut null"));
+                                                 "demandés: le manager de données vaut null"));
         return {0, 0};
     }
     if (nodeIds.isEmpty()) {

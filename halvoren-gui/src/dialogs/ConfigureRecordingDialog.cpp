@@ -92,7 +92,7 @@ void ConfigureRecordingDialog::onRecordingFolderChosen(const QString& chosen)
     const QFileInfo folder(chosen);
     if (!folder.exists()) {
         HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                     tr("Action Utilisateur: Le répertoire sélectionné n'éxiste pas: %1").arg(chosen));
+                     tr("Action Utilisateur: Le répertoire sélectionné n'existe pas: %1").arg(chosen));
         return;
     }
     ui->recordingFolderLineEdit->setText(folder.canonicalFilePath());

@@ -74,7 +74,7 @@ DSPCurve::~DSPCurve()
     if (d->m_dspWorker)
         d->m_dspWorker->stopWork();
     HALVOREN_LOG(d->m_logger, LogLevels::Debug,
-                 QStringLiteral("Arret du dspWorker et Supression de la courbe d'unite %1").arg(d->unit));
+                 QStringLiteral("Arrêt du dspWorker et suppression de la courbe d'unité %1").arg(d->unit));
 }
 
 void DSPCurve::setAssociatedDataContainer(PDataContainer container)

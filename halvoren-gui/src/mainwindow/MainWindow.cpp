@@ -681,7 +681,7 @@ void MainWindow::openFiles(QList<QString> files)
     ImportDataController* importer = app ? app->getImportDataController() : nullptr;
     if (!importer) {
         HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                     tr("Impossible d'ouvrir des fichiers car le controleur de fichier est nul"));
+                     tr("Impossible d'ouvrir des fichiers car le contrôleur de fichiers est nul"));
         return;
     }
     // A file that cannot be read is refused by the import itself, with the banner the same

@@ -108,7 +108,7 @@ void VR7DeviceActions::updateBQTLCardState()
         VR7OperatorEnd::tellFailure(
             m_logger, m_deviceManager, LogLevels::Warn,
             QCoreApplication::translate("VR7DataSource",
-                                        "Echec de l'envoi de la commande de miseà jour de la position de l'aimant."),
+                                        "Echec de l'envoi de la commande de mise à jour de la position de l'aimant."),
             QCoreApplication::translate("VR7DataSource", "la position de l'aimant n'a pas été lue"));
     }
 }

@@ -118,7 +118,7 @@ void CalibrationOperation::executeNextStep()
 {
     if (d->m_pendingSteps.isEmpty()) {
         HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                     tr("Impossible d'éxecuter la prochaine étape, aucune étape disponible !"));
+                     tr("Impossible d'exécuter la prochaine étape, aucune étape disponible !"));
         return;
     }
     CalibrationStep* step = d->m_pendingSteps.first();

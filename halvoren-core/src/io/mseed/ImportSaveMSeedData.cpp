@@ -80,7 +80,7 @@ void ImportSaveMSeedData::readInfo()
     QString station;
     if (folders.size() < 2)
         HALVOREN_LOG(d_ptr->m_logger, LogLevels::Error,
-                     tr("Impossible de récupèrer le nom de station pour le fichier %1").arg(filePath));
+                     tr("Impossible de récupérer le nom de station pour le fichier %1").arg(filePath));
     else
         station = folders.at(folders.size() - 2);
     const QStringList sections = validationFolder.split(QLatin1Char('.'));

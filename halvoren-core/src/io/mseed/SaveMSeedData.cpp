@@ -82,7 +82,7 @@ void SaveMSeedData::onDataPacketToSave(DataPacket packet)
     if (needNewFile(packet)) {
         const QString fileName = d->computeFileName(packet);
         HALVOREN_LOG(d->m_logger, LogLevels::Debug,
-                     QStringLiteral("Detection d'un nouveau fichier mseed %1 pour l'écriture des données").arg(fileName));
+                     QStringLiteral("Détection d'un nouveau fichier mseed %1 pour l'écriture des données").arg(fileName));
         d->noteNewFile(fileName);
         QSharedPointer<WriterMSeed> writer(new WriterMSeed);
         d->m_nodeIdsToWriter.insert(packet.nodeId, writer);

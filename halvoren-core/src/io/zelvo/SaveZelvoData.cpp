@@ -366,7 +366,7 @@ bool SaveZelvoData::needNewFile(DataPacket packet)
     double high = 0.0;
     if (!d->isContinuous(*last, packet, &low, &high)) {
         HALVOREN_LOG(d->m_logger, LogLevels::Debug,
-                     tr("Besoin d'un nouveau fichier: Detection d'une discontinuité: (%1>%2) (%3<%4), tol: %5")
+                     tr("Besoin d'un nouveau fichier: Détection d'une discontinuité: (%1>%2) (%3<%4), tol: %5")
                          .arg(UtcText::toMillisecond(low), UtcText::toMillisecond(packet.timestamp),
                               UtcText::toMillisecond(high), UtcText::toMillisecond(packet.timestamp))
                          .arg(0.4 * 1000.0 / last->frequency));

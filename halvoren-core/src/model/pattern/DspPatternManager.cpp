@@ -117,7 +117,7 @@ QList<PDspPattern> DspPatternManager::getDspPattern(const QString& title)
 {
     const PDspPatternInfo info = d->m_titleToInfo.value(title);
     if (!info) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Error, tr("Impossible de récupèrer le gabarit de titre: %1").arg(title));
+        HALVOREN_LOG(d->m_logger, LogLevels::Error, tr("Impossible de récupérer le gabarit de titre: %1").arg(title));
         return QList<PDspPattern>();
     }
 

@@ -65,8 +65,8 @@ public:
         const QStringList fields = line.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (fields.size() != patterns.size() + 1) {
             HALVOREN_LOG(m_logger, LogLevels::Error,
-                         DspPatternReader::tr("Impossible de récupèrer les données du fichier gabarit: %1, %2 gabarits "
-                                              "détectées au lieu de %3")
+                         DspPatternReader::tr("Impossible de récupérer les données du fichier gabarit: %1, %2 gabarits "
+                                              "détectés au lieu de %3")
                              .arg(fileName)
                              .arg(fields.size() - 1)
                              .arg(patterns.size()));

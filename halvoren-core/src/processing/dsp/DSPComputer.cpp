@@ -361,8 +361,8 @@ void DSPComputer::computeDSP(double tstart, double tend, double windowSizePercen
                              bool smoothing)
 {
     HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("Initialisation du calcul de la DSP"));
-    HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral(" taille de fenetre : %1").arg(number(windowSizePercent)));
-    HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral(" recouvrement de fenetre : %1").arg(number(windowOverlapPercent)));
+    HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral(" taille de fenêtre : %1").arg(number(windowSizePercent)));
+    HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral(" recouvrement de fenêtre : %1").arg(number(windowOverlapPercent)));
     HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral(" filtrage par fraction d'octave : %1").arg(smoothing ? 1 : 0));
 
     DSPResult result;

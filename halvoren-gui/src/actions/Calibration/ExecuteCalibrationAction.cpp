@@ -24,7 +24,7 @@ ExecuteCalibrationAction::ExecuteCalibrationAction(QObject* parent)
     : QAction(parent)
     , d(new ExecuteCalibrationActionPrivate)
 {
-    setText(tr("Executer une calibration"));
+    setText(tr("Exécuter une calibration"));
     connect(this, &QAction::triggered, this, &ExecuteCalibrationAction::onActionTriggered);
     DataSourceController* controller = DataSourceController::instance();
     connect(controller, &IDataSourceController::dataSourceConnectionStateChanged, this,

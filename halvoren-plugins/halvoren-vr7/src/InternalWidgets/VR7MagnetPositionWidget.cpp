@@ -186,7 +186,7 @@ void VR7MagnetPositionWidget::endAdjustment()
     // A link lost meanwhile empties the state without an answer.
     if (!d->m_bMagnetStateUpdated || !d->m_dataSource
         || d->m_dataSource->getVR7InternalState()->magnetState().isEmpty()) {
-        showPageFailureBox(this, d->m_dataSource, true, title, tr("La position de l'aimant n'as pas été reçue..."));
+        showPageFailureBox(this, d->m_dataSource, true, title, tr("La position de l'aimant n'a pas été reçue..."));
         return;
     }
     const QString finalState = d->m_dataSource->getVR7InternalState()->magnetState();

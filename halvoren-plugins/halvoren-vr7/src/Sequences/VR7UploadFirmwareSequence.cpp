@@ -171,7 +171,7 @@ bool VR7UploadFirmwareSequence::checkFirmwareChecksum()
         return false;
     }
     if (answer.fields.size() != 1) {
-        HALVOREN_LOG(m_logger, LogLevels::Warn, tr("La somme de contrôle du firmware n'as pas été reçue..."));
+        HALVOREN_LOG(m_logger, LogLevels::Warn, tr("La somme de contrôle du firmware n'a pas été reçue..."));
         return false;
     }
     // The device writes the 32 bits as a signed decimal.

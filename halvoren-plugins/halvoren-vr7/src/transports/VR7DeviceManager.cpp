@@ -161,7 +161,7 @@ void VR7DeviceManager::stopConnection()
             HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Connexion déjà fermée"));
         else
             HALVOREN_LOG(d->m_logger, LogLevels::Warn,
-                         tr("Impossible d'arreter la connexion : connexion non initialisée !"));
+                         tr("Impossible d'arrêter la connexion : connexion non initialisée !"));
         return;
     }
     HALVOREN_LOG(d->m_logger, LogLevels::Info, tr("Fermeture de la connexion"));
