@@ -160,6 +160,31 @@ private slots:
         QCOMPARE(dialog.findChild<QTextEdit*>(QStringLiteral("dataSourceSelectedDescription"))->toPlainText(),
                  QStringLiteral("Pilote de test"));
     }
+
+    // A keyboard operator moves along the list with the arrows: the driver under the focus is
+    // the one chosen, and every driver's name and version shows whole.
+    void driversAreChosenByKeyboardAndShownWhole()
+    {
+        SelectionPluginDialog dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QListView* list = dialog.findChild<QListView*>(QStringLiteral("dataSourceListView"));
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            const QModelIndex index = list->model()->index(row, 0);
+            QVERIFY2(list->viewport()->width() >= list->sizeHintForIndex(index).width(),
+                     qPrintable(index.data().toString()));
+        }
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down);
+        QVERIFY(list->currentIndex().isValid());
+        const QString chosen = list->currentIndex().data().toString();
+        QVERIFY(okButton(dialog)->isEnabled());
+        QVERIFY(!dialog.getSelectedDataSourceName().isEmpty());
+        QVERIFY(chosen.startsWith(dialog.getSelectedDataSourceName()));
+        QTest::keyClick(list, chosen == list->model()->index(0, 0).data().toString() ? Qt::Key_Down : Qt::Key_Up);
+        QVERIFY2(list->currentIndex().data().toString() != chosen, qPrintable(chosen));
+        QVERIFY(list->currentIndex().data().toString().startsWith(dialog.getSelectedDataSourceName()));
+    }
 };
 
 HALVOREN_GUI_TEST_MAIN(TestConnectionConfigurationPluginDialog)

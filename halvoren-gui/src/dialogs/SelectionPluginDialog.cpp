@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QPushButton>
+#include <QStyle>
 #include <QStringListModel>
 
 #include <algorithm>
@@ -31,8 +32,14 @@ SelectionPluginDialog::SelectionPluginDialog(QWidget* parent)
     d->m_model = new QStringListModel(this);
     ui->dataSourceListView->setModel(d->m_model);
     ui->dataSourceListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(ui->dataSourceListView, &QListView::clicked, this, &SelectionPluginDialog::onDataSourceListViewItemChanged);
+    // The driver under the list's current row is the one chosen, whether it came by a click or the arrows.
+    connect(ui->dataSourceListView->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &SelectionPluginDialog::onDataSourceListViewItemChanged);
     fillListView();
+    // Each driver's name and version shows whole, whatever share of the width the description takes.
+    QListView* list = ui->dataSourceListView;
+    list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth() +
+                          list->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
 }
 
 SelectionPluginDialog::~SelectionPluginDialog()
@@ -60,7 +67,6 @@ bool SelectionPluginDialog::fillListView()
     } else {
         const QModelIndex first = d->m_model->index(0);
         ui->dataSourceListView->setCurrentIndex(first);
-        emit ui->dataSourceListView->clicked(first);
     }
     return true;
 }
