@@ -6,6 +6,8 @@
 #include "application/HalvorenApplication.h"
 #include "mainwindow/MainWindow.h"
 
+#include "Vr7Simulator.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QCloseEvent>
@@ -28,23 +30,38 @@ class TestScenarioQuitPreparedConfiguration : public ScenarioFixture
 private Q_SLOTS:
     void preparedConfigurationGoesOnlyByTheOperatorsAnswer_data();
     void preparedConfigurationGoesOnlyByTheOperatorsAnswer();
+    void refusedApplyKeepsTheConfigurationPrepared_data();
+    void refusedApplyKeepsTheConfigurationPrepared();
     // Last: the application stays ending.
     void endWithoutQuestionGivesThePreparedConfigurationUp();
 
 private:
-    // The configuration page once the connection's read-out is over.
-    void openConfigurationPage(QWidget** configuration);
+    // The configuration page once the connection's read-out over `link` is over.
+    void openConfigurationPage(QWidget** configuration, const QString& link = QStringLiteral("tcp"));
     // Brings about on the page what `prepared` names: "typed", "loaded", "applied" or "none".
     void prepare(QWidget* configuration, const QString& prepared);
     // Answers the file chooser the page shows with `path`.
     void choose(const QString& path);
     void waitForFileWork(QWidget* configuration, const QString& start);
     void quit(const QString& end);
+    // The next start tells what the end gave up once, by `left`, and the one after nothing.
+    void nextStartsTell(const QString& left);
 };
 
-void TestScenarioQuitPreparedConfiguration::openConfigurationPage(QWidget** configuration)
+void TestScenarioQuitPreparedConfiguration::nextStartsTell(const QString& left)
 {
-    connectOverTcp();
+    for (const int start : {1, 2}) {
+        LogCapture next;
+        m_program->startWindow();
+        QCOMPARE(next.count(-1, QStringLiteral("À la dernière fermeture de HALVOREN")), start == 1 ? 1 : 0);
+        QCOMPARE(next.count(LogLevels::WarnToast, QStringLiteral("À la dernière fermeture de HALVOREN : ") + left),
+                 start == 1 ? 1 : 0);
+    }
+}
+
+void TestScenarioQuitPreparedConfiguration::openConfigurationPage(QWidget** configuration, const QString& link)
+{
+    connectOver(link);
     *configuration = page("VR7InternalConfigurationWidget");
     QVERIFY(*configuration);
     auto* station = child<QLineEdit>(*configuration, "stationMidLineEdit");
@@ -182,6 +199,57 @@ void TestScenarioQuitPreparedConfiguration::preparedConfigurationGoesOnlyByTheOp
     QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 20000);
     QVERIFY(log.contains(LogLevels::Warn, QStringLiteral("Abandonné à la fermeture de HALVOREN, non appliqué : "
                                                          "Configuration du VR7 ")));
+    nextStartsTell(QStringLiteral("Abandonné à la fermeture de HALVOREN, non appliqué : Configuration du VR7 "));
+}
+
+void TestScenarioQuitPreparedConfiguration::refusedApplyKeepsTheConfigurationPrepared_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<bool>("unanswered");
+    for (const char* link : {"tcp", "serial"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, refused").arg(QLatin1String(link)))) << link << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1, unanswered").arg(QLatin1String(link)))) << link << true;
+    }
+}
+
+void TestScenarioQuitPreparedConfiguration::refusedApplyKeepsTheConfigurationPrepared()
+{
+    QFETCH(QString, link);
+    QFETCH(bool, unanswered);
+    QWidget* configuration = nullptr;
+    openConfigurationPage(&configuration, link);
+    if (QTest::currentTestFailed())
+        return;
+    prepare(configuration, QStringLiteral("typed"));
+    // The device refuses the configuration, or keeps silent about it.
+    m_simulator->state().answerOverrides.insert(
+        "PVR7WCONF", unanswered ? QByteArray() : Vr7Simulator::controlSentence("PVR7ERROR,WCONF"));
+    m_simulator->clearHistory();
+    LogCapture told;
+    auto* apply = child<QPushButton>(configuration, "applyPushButton");
+    QTest::mouseClick(apply, Qt::LeftButton);
+    QVERIFY(!apply->isEnabled());
+    // Offered again once the device refused, or its answer's time-out passed.
+    QTRY_VERIFY_WITH_TIMEOUT(apply->isEnabled(), 60000);
+    QVERIFY2(told.contains(LogLevels::Error, QStringLiteral("séquence de modification de la configuration du VR7")),
+             qPrintable(told.linesFrom(LogLevels::Info)));
+    QVERIFY(m_simulator->receivedSentences().contains("PVR7WCONF"));
+    QVERIFY(!m_simulator->receivedSentences().contains("PVR7BOOT"));
+    QCOMPARE(child<QLineEdit>(configuration, "stationMidLineEdit")->text(), QStringLiteral("SY"));
+
+    // What the device did not take is still the operator's: the quit asks about it.
+    MainWindow* window = m_program->window();
+    quit(QStringLiteral("menu"));
+    QVERIFY(window->isVisible());
+    QMessageBox* box = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((box = window->findChild<QMessageBox*>(QStringLiteral("savesAtQuitBox")))
+                                 && box->isVisible(),
+                             10000);
+    QVERIFY2(box->text().contains(QStringLiteral("saisie ou chargée sur sa page Configuration, non appliquée")),
+             qPrintable(box->text()));
+    QTest::keyClick(box, Qt::Key_Escape);
+    QVERIFY(window->isVisible());
+    QCOMPARE(child<QLineEdit>(configuration, "stationMidLineEdit")->text(), QStringLiteral("SY"));
 }
 
 void TestScenarioQuitPreparedConfiguration::endWithoutQuestionGivesThePreparedConfigurationUp()

@@ -106,6 +106,11 @@ public:
     // The page as it read when it last showed the device's configuration (or handed the
     // operator's to the device): a page that reads otherwise holds what he typed or loaded.
     Configuration m_shownPage;
+    // While an apply is under way: the page as handed to the device, and as it read before.
+    // A refusal, or no answer, gives back what it read before: the values stay the operator's,
+    // prepared and not applied.
+    Configuration m_handedPage;
+    Configuration m_pageBeforeApply;
     // Whether the editors show the bound device's configuration; once bound, they show
     // nothing else than what this device sent.
     bool m_showsDevice = false;
@@ -408,6 +413,8 @@ void VR7InternalConfigurationWidget::showNoDevice()
     d->m_showsDevice = false;
     d->m_savedConfiguration.reset();
     d->m_shownPage.clear();
+    d->m_handedPage.clear();
+    d->m_pageBeforeApply.clear();
     ui->deviceChangedLabel->hide();
     for (QLineEdit* lineEdit : {ui->networkMidLineEdit, ui->stationMidLineEdit, ui->locMidLineEdit,
                                 ui->serialNumberLineEdit, d->m_channelBDFLineEdit, d->m_channelLDOLineEdit,
@@ -460,7 +467,9 @@ void VR7InternalConfigurationWidget::on_applyPushButton_clicked()
     QSharedPointer<VR7InternalConfiguration> configuration(new VR7InternalConfiguration);
     ihmToConfig(configuration);
     // Handed to the device: what it sends back next is shown.
-    d->m_shownPage = configuration->getConfiguration();
+    d->m_pageBeforeApply = d->m_shownPage;
+    d->m_handedPage = configuration->getConfiguration();
+    d->m_shownPage = d->m_handedPage;
     const bool writeSerialNumber = d->m_dataSource->getInternalConfiguration()->isDefaultSerialNumber()
                                    && !configuration->isDefaultSerialNumber();
     d->m_requestSentConnected = d->m_dataSource->getConnectionState() == CONNECTED;
@@ -471,6 +480,12 @@ void VR7InternalConfigurationWidget::on_applyPushButton_clicked()
 
 void VR7InternalConfigurationWidget::onConfigureSequenceFailed(bool unanswered)
 {
+    // Not stored by the device, or not known to be (what it echoed on the way is not kept
+    // over a reboot): the page holds the operator's values again, prepared and not applied.
+    if (d->m_showsDevice && !d->m_handedPage.isEmpty())
+        d->m_shownPage = d->m_pageBeforeApply;
+    d->m_handedPage.clear();
+    d->m_pageBeforeApply.clear();
     // Offered again only where the device still is: a failure told after a disconnection
     // must not leave them enabled without it.
     updatePanelState();
