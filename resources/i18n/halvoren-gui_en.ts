@@ -1259,6 +1259,10 @@
         <source>HALVOREN se ferme sans attendre davantage : sa fenêtre ne s&apos;est pas fermée en %1 s</source>
         <translation>HALVOREN closes without waiting any longer: its window did not close within %1 s</translation>
     </message>
+    <message>
+        <source>Ce que cette fermeture laisse n&apos;a pas pu être noté en %1 s pour le prochain démarrage</source>
+        <translation>What this end leaves could not be noted for the next start within %1 s</translation>
+    </message>
 </context>
 <context>
     <name>HalvorenDspMarkerManager</name>
@@ -1581,6 +1585,13 @@
     <message>
         <source>Fichier Zelvo %1 endommagé %2 : %3 échantillons lisibles sur %4 annoncés ; les échantillons lus sont conservés</source>
         <translation>Zelvo file %1 damaged %2: %3 readable samples of %4 announced; the samples read are kept</translation>
+    </message>
+</context>
+<context>
+    <name>LeftAtEnd</name>
+    <message>
+        <source>Le fichier %1 ne peut pas être écrit : le prochain démarrage ne redira pas ce que cette fermeture laisse</source>
+        <translation>The file %1 cannot be written: the next start will not tell again what this end leaves</translation>
     </message>
 </context>
 <context>

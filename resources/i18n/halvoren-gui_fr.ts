@@ -1259,6 +1259,10 @@
         <source>HALVOREN se ferme sans attendre davantage : sa fenêtre ne s&apos;est pas fermée en %1 s</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Ce que cette fermeture laisse n&apos;a pas pu être noté en %1 s pour le prochain démarrage</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>HalvorenDspMarkerManager</name>
@@ -1580,6 +1584,13 @@
     </message>
     <message>
         <source>Fichier Zelvo %1 endommagé %2 : %3 échantillons lisibles sur %4 annoncés ; les échantillons lus sont conservés</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LeftAtEnd</name>
+    <message>
+        <source>Le fichier %1 ne peut pas être écrit : le prochain démarrage ne redira pas ce que cette fermeture laisse</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -143,9 +144,15 @@ private Q_SLOTS:
                     giveUp = button;
             }
             QVERIFY(giveUp);
+            // The user's store, where what is given up is kept for the next start, on a
+            // stalling network home: the window's thread does not wait for it.
+            const QString storeFolder = QFileInfo(storeFile()).absolutePath();
+            QVERIFY(QDir().mkpath(storeFolder));
+            SlowDisk home(storeFolder, 1500, 1500);
             giveUp->click();
             // Told before the window goes, in the log and its banner.
             QVERIFY(!window->isVisible());
+            QCOMPARE(home.slowedCallsOnThisThread(), 0);
             QCOMPARE(log.count(LogLevels::WarnToast,
                                QStringLiteral("Le fichier %1, en cours d'écriture à la fermeture de HALVOREN")
                                    .arg(files.first())),
@@ -176,6 +183,25 @@ private Q_SLOTS:
                 QVERIFY2(!QFileInfo::exists(file), qPrintable(file + " written after the give-up"));
             else
                 QVERIFY2(QFileInfo(file).isFile(), qPrintable(file + " not written"));
+        }
+        m_program->closeWindow();
+        // What the quit gave up is told once more by the next start, and by none after.
+        QStringList givenUpTexts;
+        if (givenUp)
+            givenUpTexts << QStringLiteral("Le fichier %1, en cours d'écriture à la fermeture de HALVOREN, s'achève sans "
+                                           "que son issue soit vérifiée")
+                                .arg(files.first());
+        if (givenUp && files.size() > 1)
+            givenUpTexts << QStringLiteral("Fichiers non écrits, abandonnés à la fermeture de HALVOREN : %1")
+                                .arg(files.mid(1).join(QStringLiteral(", ")));
+        for (const int start : {1, 2}) {
+            LogCapture next;
+            m_program->startWindow();
+            QCOMPARE(next.count(LogLevels::WarnToast, QStringLiteral("À la dernière fermeture de HALVOREN")),
+                     start == 1 ? givenUpTexts.size() : 0);
+            for (const QString& text : qAsConst(givenUpTexts))
+                QCOMPARE(next.count(LogLevels::WarnToast, QStringLiteral("À la dernière fermeture de HALVOREN : ") + text),
+                         start == 1 ? 1 : 0);
         }
         m_program->closeWindow();
     }
@@ -265,6 +291,13 @@ private Q_SLOTS:
     }
 
 private:
+    // The user's store of what an end leaves for the next start.
+    static QString storeFile()
+    {
+        return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("HALVOREN"), QStringLiteral("HALVOREN"))
+            .fileName();
+    }
+
     QScopedPointer<ProgramFixture> m_program;
 };
 

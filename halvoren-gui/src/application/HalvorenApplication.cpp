@@ -23,6 +23,7 @@
 #include "settings/HalvorenSettings.h"
 #include "settings/SettingsFactory.h"
 #include "utils/qt/EventDetector.h"
+#include "utils/qt/LeftAtEnd.h"
 #include "validation/ValidationManager.h"
 #include "visualization/VisualizationController.h"
 
@@ -94,6 +95,8 @@ HalvorenApplication::HalvorenApplication(int& argc, char** argv)
     connect(m_endSteps, &QTimer::timeout, this, &HalvorenApplication::continueEnd);
     // Once the loop has ended, the teardown's own waits must not be ended by a step.
     connect(this, &QCoreApplication::aboutToQuit, m_endSteps, &QTimer::stop);
+    // However the loop ended, what the end leaves from now on is for the next start.
+    connect(this, &QCoreApplication::aboutToQuit, this, &LeftAtEnd::setProgramEnding);
 }
 
 HalvorenApplication::~HalvorenApplication()
@@ -109,6 +112,12 @@ HalvorenApplication::~HalvorenApplication()
     // application: they go before it, in the order HalvorenApplicationPrivate declares.
     d.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // What this end gave up or left, noted up to the managers' own ends, is on disk before
+    // the process goes: the next start tells it.
+    if (!LeftAtEnd::waitForNotes(LeftAtEnd::EndWaitMSecs))
+        HALVOREN_LOG(LoggerFactory::instance().getLogger(QStringLiteral("HalvorenApplication")), LogLevels::Error,
+                     tr("Ce que cette fermeture laisse n'a pas pu être noté en %1 s pour le prochain démarrage")
+                         .arg(LeftAtEnd::EndWaitMSecs / 1000));
 }
 
 void HalvorenApplication::speakLanguage(const QString& translationsFolder, const QString& code)

@@ -41,6 +41,7 @@
 #include "log/LoggerFactory.h"
 #include "settings/HalvorenSettings.h"
 #include "utils/qt/FocusChain.h"
+#include "utils/qt/LeftAtEnd.h"
 #include "visualization/VisualizationController.h"
 
 #include <QApplication>
@@ -580,6 +581,9 @@ void MainWindow::closeEvent(QCloseEvent* event)
         return;
     }
     QMainWindow::closeEvent(event);
+    // The program's window closed for good: what the end leaves from now on is for the next start.
+    if (event->isAccepted())
+        LeftAtEnd::setProgramEnding();
 }
 
 void MainWindow::onDockWidgetMinimizationTriggered(bool expand)

@@ -6,6 +6,7 @@
 #include "io/zelvo/SaveZelvoDataPrivate.h"
 #include "io/zelvo/WriterZelvo.h"
 #include "log/LoggerFactory.h"
+#include "utils/qt/LeftAtEnd.h"
 #include "utils/timeConversion/UtcText.h"
 
 #include <QDir>
@@ -435,10 +436,13 @@ void SaveZelvoData::onStopRecording()
     d->closeRecording(d->m_nodeIdsToIOPacket.keys());
     d->retryConversions();
     for (const SaveZelvoDataPrivate::PendingConversion& pending : qAsConst(d->m_pendingConversions)) {
-        HALVOREN_LOG(d->m_logger, LogLevels::ErrorToast,
-                     tr("Le fichier temporaire %1 n'a pu être converti en fichier Zelvo : il reste lisible par "
-                        "l'import et sera converti au prochain enregistrement dans ce dossier")
-                         .arg(pending.ioPackets->getFileName()));
+        const QString told = tr("Le fichier temporaire %1 n'a pu être converti en fichier Zelvo : il reste lisible par "
+                                "l'import et sera converti au prochain enregistrement dans ce dossier")
+                                 .arg(pending.ioPackets->getFileName());
+        HALVOREN_LOG(d->m_logger, LogLevels::ErrorToast, told);
+        // A recording the program's end stopped is told to no window: the next start tells it.
+        if (LeftAtEnd::isProgramEnding())
+            LeftAtEnd::note(told);
     }
     emit writingFinished();
 }
