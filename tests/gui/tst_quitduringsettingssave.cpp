@@ -77,6 +77,25 @@ private Q_SLOTS:
             // The former file or the new one, whole, and nothing of the write beside it.
             QVERIFY2(stored.startsWith("[General]\n") && stored.endsWith("\n"), stored.constData());
             QCOMPARE(FailingDisk::entries(run.installation.path("bin")), QStringList{"halvoren.properties"});
+            // The change given up is told once more by the next start, and by none after (the
+            // first quit's: each start takes seconds).
+            const QList<int> starts = i == 0 ? QList<int>{1, 2} : QList<int>{};
+            for (const int start : starts) {
+                QProcess next;
+                next.setProcessEnvironment(run.program.processEnvironment());
+                next.start(QStringLiteral(HALVOREN_QUITTING_PROGRAM),
+                           {run.installation.root(), run.recordingFolder, QStringLiteral("start")});
+                QVERIFY2(next.waitForFinished(180000), qPrintable(QString("start %1 did not end").arg(start)));
+                const QString told = QString::fromUtf8(next.readAllStandardOutput());
+                const int expected = !storedForSure && start == 1 ? 1 : 0;
+                QVERIFY2(told.count(QStringLiteral("told: ")) == expected, qPrintable(told + "\n" + what));
+                if (expected)
+                    QVERIFY2(told.contains(QStringLiteral("told: À la dernière fermeture de HALVOREN : Fichier de "
+                                                          "préférences "))
+                                 && told.contains(QStringLiteral("halvoren.properties : les derniers changements ne "
+                                                                 "sont pas enregistrés")),
+                             qPrintable(told + "\n" + what));
+            }
         }
     }
 };

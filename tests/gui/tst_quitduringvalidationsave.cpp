@@ -210,6 +210,16 @@ private Q_SLOTS:
         }
         if (givenUp)
             QVERIFY2(saved < channels.size(), "the give-up came too late to cut anything short");
+        // The validations given up are told once more by the next start, and by none after.
+        for (const int start : {1, 2}) {
+            LogCapture next;
+            m_program->startWindow();
+            QCOMPARE(next.count(LogLevels::WarnToast, QStringLiteral("À la dernière fermeture de HALVOREN : Validations "
+                                                                     "non enregistrées, abandonnées à la fermeture de "
+                                                                     "HALVOREN : ")),
+                     givenUp && start == 1 ? 1 : 0);
+            QCOMPARE(next.count(-1, QStringLiteral("À la dernière fermeture de HALVOREN")), givenUp && start == 1 ? 1 : 0);
+        }
     }
 
 private:

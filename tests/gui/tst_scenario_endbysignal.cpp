@@ -1,7 +1,9 @@
 #include "LogCapture.h"
+#include "RefusingFolder.h"
 #include "SimulatedVr7Memory.h"
 #include "SlowDisk.h"
 #include "TestInstallation.h"
+#include "UnwritableFolder.h"
 #include "TestSetup.h"
 #include "Vr7Simulator.h"
 
@@ -53,6 +55,7 @@ const QString Driver = QStringLiteral("VR7 Driver");
 const QString ChildOption = QStringLiteral("--signalled-program");
 // The settings change the program saves on a slow disk.
 const QString StoredFolder = QStringLiteral("/data/station 7");
+const QString NextStart = QStringLiteral("next start");
 
 void print(const QString& line)
 {
@@ -88,6 +91,12 @@ public:
             window.resize(1280, 720);
             m_window = &window;
             QTimer::singleShot(0, &window, [&] {
+                // A start after the end: it tells what it tells, and ends.
+                if (situation == NextStart) {
+                    print(QStringLiteral("ready"));
+                    QCoreApplication::exit(0);
+                    return;
+                }
                 const QString failure = bringAbout(situation, disk);
                 print(failure.isEmpty() ? QStringLiteral("ready") : QStringLiteral("failed: ") + failure);
                 if (!failure.isEmpty())
@@ -173,6 +182,8 @@ private:
             return connected;
         if (situation == QLatin1String("download"))
             return download();
+        if (situation == QLatin1String("prepared configuration"))
+            return prepareConfiguration();
         deviceItem(QStringLiteral("BDF"))->setCheckState(0, Qt::Checked);
         if (situation == QLatin1String("sine run"))
             return runSine();
@@ -190,12 +201,27 @@ private:
             return QStringLiteral("not recording");
         // Something written, still to be converted.
         const QString records = m_folder + QStringLiteral("/records");
-        return waitFor([records] { return !QDirIterator(records, {QStringLiteral("*temp")}, QDir::Files,
-                                                        QDirIterator::Subdirectories)
-                                                .next()
-                                                .isEmpty(); })
-                   ? QString()
-                   : QStringLiteral("no working file");
+        if (!waitFor([records] { return !QDirIterator(records, {QStringLiteral("*temp")}, QDir::Files,
+                                                     QDirIterator::Subdirectories)
+                                             .next()
+                                             .isEmpty(); }))
+            return QStringLiteral("no working file");
+        // The record folder's disk full from now on: the working file cannot be converted.
+        if (situation == QLatin1String("recording, conversion refused"))
+            m_refusing.reset(new RefusingFolder(records, RefusingFolder::Refusal::Full));
+        return QString();
+    }
+
+    // A configuration typed on the device's page, not applied.
+    QString prepareConfiguration() const
+    {
+        QWidget* configuration = page("VR7InternalConfigurationWidget");
+        auto* station = child<QLineEdit>(configuration, "stationMidLineEdit");
+        auto* apply = child<QPushButton>(configuration, "applyPushButton");
+        if (!station || !apply || !waitFor([station, apply] { return !station->text().isEmpty() && apply->isEnabled(); }))
+            return QStringLiteral("no configuration page");
+        station->setText(station->text() == QLatin1String("SY") ? QStringLiteral("SZ") : QStringLiteral("SY"));
+        return QString();
     }
 
     QString runSine() const
@@ -249,6 +275,7 @@ private:
     const int m_port;
     const QString m_folder;
     MainWindow* m_window = nullptr;
+    QScopedPointer<RefusingFolder> m_refusing;
 };
 } // namespace
 
@@ -261,17 +288,34 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("signal");
         QTest::addColumn<QString>("situation");
+        // What the next start tells of the end, after "À la dernière fermeture de HALVOREN : ".
+        QTest::addColumn<QString>("left");
+        const QList<QPair<QString, QString>> situations = {
+            {QStringLiteral("idle connection"), QString()},
+            {QStringLiteral("acquisition and recording"), QString()},
+            {QStringLiteral("recording, conversion refused"), QStringLiteral("Le fichier temporaire ")},
+            {QStringLiteral("sine run"), QString()},
+            {QStringLiteral("download"), QStringLiteral("Téléchargement arrêté à la demande : ")},
+            {QStringLiteral("settings save"), QString()},
+            {QStringLiteral("prepared configuration"),
+             QStringLiteral("Abandonné à la fermeture de HALVOREN, non appliqué : Configuration du VR7 ")}};
+        // The user's store unwritable for the next starts (a full or read-only home): it cannot
+        // forget what it told.
+        QTest::addColumn<bool>("storeLocked");
         for (const int signal : {SIGTERM, SIGHUP, SIGINT})
-            for (const char* situation :
-                 {"idle connection", "acquisition and recording", "sine run", "download", "settings save"})
-                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(signalName(signal), QLatin1String(situation))))
-                    << signal << QString::fromLatin1(situation);
+            for (const auto& situation : situations)
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(signalName(signal), situation.first)))
+                    << signal << situation.first << situation.second << false;
+        QTest::newRow("SIGTERM, prepared configuration, store unwritable next")
+            << int(SIGTERM) << situations.last().first << situations.last().second << true;
     }
 
     void signalEndsAsTheQuitCommand()
     {
         QFETCH(int, signal);
         QFETCH(QString, situation);
+        QFETCH(QString, left);
+        QFETCH(bool, storeLocked);
         TestInstallation installation;
         installation.useStagedVr7Driver();
         QTemporaryDir home;
@@ -300,8 +344,8 @@ private Q_SLOTS:
         QTRY_VERIFY2_WITH_TIMEOUT(output.contains(QStringLiteral("ready\n")) || program.state() == QProcess::NotRunning,
                                   qPrintable(output), 180000);
         QVERIFY2(output.contains(QStringLiteral("ready\n")), qPrintable(output + program.readAllStandardError()));
-        const bool streamed = situation == QLatin1String("acquisition and recording")
-                              || situation == QLatin1String("sine run") || situation == QLatin1String("download");
+        const bool streamed = situation.contains(QLatin1String("recording")) || situation == QLatin1String("sine run")
+                              || situation == QLatin1String("download");
         if (streamed)
             QTRY_VERIFY_WITH_TIMEOUT(device.isStreaming() && device.sentRecords().size() >= 3, 20000);
         if (situation == QLatin1String("sine run"))
@@ -339,7 +383,13 @@ private Q_SLOTS:
             QVERIFY2(sentences.contains("BYE"), qPrintable(what));
 
         // Files closed, or what is left of them told.
-        const QStringList leftovers = filesUnder(folder.path(), {QStringLiteral("*temp"), QStringLiteral(".*")});
+        const bool conversionRefused = situation == QLatin1String("recording, conversion refused");
+        const QStringList workingFiles = filesUnder(folder.path(), {QStringLiteral("*temp")});
+        QVERIFY2(workingFiles.isEmpty() != conversionRefused, qPrintable(workingFiles.join('\n') + '\n' + what));
+        for (const QString& working : workingFiles)
+            QVERIFY2(output.contains(QStringLiteral("Le fichier temporaire %1 n'a pu être converti").arg(working)),
+                     qPrintable(what));
+        const QStringList leftovers = filesUnder(folder.path(), {QStringLiteral(".*")});
         QVERIFY2(leftovers.isEmpty(), qPrintable(leftovers.join('\n') + '\n' + what));
         if (situation == QLatin1String("acquisition and recording"))
             QVERIFY2(!filesUnder(folder.path() + QStringLiteral("/records"), {QStringLiteral("*.00c")}).isEmpty(),
@@ -351,6 +401,33 @@ private Q_SLOTS:
             QVERIFY2(content.contains("recordingFolder=" + StoredFolder.toUtf8() + "\n"), content.constData());
             QCOMPARE(QDir(installation.path(QStringLiteral("bin"))).entryList(QDir::Files | QDir::Hidden),
                      QStringList{QStringLiteral("halvoren.properties")});
+        }
+
+        // What the end left is told by the next start, once, and by none after; nor by one
+        // after the store takes writes again.
+        QScopedPointer<UnwritableFolder> store;
+        if (storeLocked) {
+            store.reset(new UnwritableFolder(home.filePath(QStringLiteral("HALVOREN"))));
+            if (!store->isUnwritable())
+                QSKIP("the file system takes no immutable flag");
+        }
+        for (const int start : {1, 2, 3}) {
+            if (start == 3)
+                store.reset();
+            QProcess next;
+            next.setProcessEnvironment(environment);
+            next.start(QCoreApplication::applicationFilePath(), {ChildOption, NextStart, installation.root(),
+                                                                 QString::number(device.tcpPort()), folder.path()});
+            QVERIFY2(next.waitForFinished(180000), qPrintable(QStringLiteral("start %1 did not end").arg(start)));
+            const QString told = QString::fromUtf8(next.readAllStandardOutput());
+            const QStringList again =
+                told.split(QLatin1Char('\n')).filter(QStringLiteral(": À la dernière fermeture de HALVOREN : "));
+            const QString seen = QStringLiteral("start %1:\n%2\n%3").arg(start).arg(told, what);
+            QVERIFY2(next.exitStatus() == QProcess::NormalExit && next.exitCode() == 0, qPrintable(seen));
+            QCOMPARE(again.size(), start == 1 && !left.isEmpty() ? 1 : 0);
+            if (start == 1 && !left.isEmpty())
+                QVERIFY2(again.first().contains(QStringLiteral("À la dernière fermeture de HALVOREN : ") + left),
+                         qPrintable(seen));
         }
     }
 

@@ -3,13 +3,15 @@
 // and quits at once by "Quitter". "wait" lets the save end; "twice" quits a second time before
 // the box shows, as a double click on the window's close does; "give-up" answers "Quitter sans
 // attendre" as soon as the box shows. Prints each text the closing box showed, then the
-// program ends as its entry ends it (the application, then the process).
+// program ends as its entry ends it (the application, then the process). "start" only starts
+// the program again, prints what its start told of the last end, and ends.
 
 #include "application/HalvorenApplication.h"
 #include "application/ProgramStart.h"
 #include "mainwindow/MainWindow.h"
 
 #include "Recording/RecordingController.h"
+#include "LogCapture.h"
 #include "SlowDisk.h"
 
 #include <QAbstractButton>
@@ -32,12 +34,24 @@ void print(const QString& line)
 int main(int argc, char* argv[])
 {
     if (argc != 4
-        || (qstrcmp(argv[3], "wait") != 0 && qstrcmp(argv[3], "twice") != 0 && qstrcmp(argv[3], "give-up") != 0)) {
-        std::fprintf(stderr, "usage: %s <installation> <recording folder> wait|twice|give-up\n", argv[0]);
+        || (qstrcmp(argv[3], "wait") != 0 && qstrcmp(argv[3], "twice") != 0 && qstrcmp(argv[3], "give-up") != 0
+            && qstrcmp(argv[3], "start") != 0)) {
+        std::fprintf(stderr, "usage: %s <installation> <recording folder> wait|twice|give-up|start\n", argv[0]);
         return 2;
     }
     const QString installation = QString::fromLocal8Bit(argv[1]);
     const QString recordingFolder = QString::fromLocal8Bit(argv[2]);
+    if (qstrcmp(argv[3], "start") == 0) {
+        HalvorenApplication application(argc, argv);
+        application.initialize(installation + QStringLiteral("/bin"));
+        LogCapture log;
+        MainWindow window;
+        ProgramStart::showMainWindow(window);
+        for (const LogCapture::Entry& entry : log.entries())
+            if (entry.message.startsWith(QStringLiteral("À la dernière fermeture de HALVOREN")))
+                print(QStringLiteral("told: ") + entry.message);
+        return 0;
+    }
     const bool givingUp = qstrcmp(argv[3], "give-up") == 0;
     const bool twice = qstrcmp(argv[3], "twice") == 0;
     // Outlives the application: the settings' last write happens as it goes.
