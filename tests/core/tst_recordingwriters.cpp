@@ -1,4 +1,5 @@
 #include "FailingDisk.h"
+#include "FileContents.h"
 #include "LogCapture.h"
 #include "RecordingFixtures.h"
 #include "TestFileNode.h"
@@ -33,12 +34,6 @@ class TestRecordingWriters : public QObject
     Q_OBJECT
 
 private:
-    QByteArray readAll(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
     // Makes each folder from the record folder to the link's shared as a station folder is
     // (sticky, everyone's), then the link to the target, owned by another account of the
     // group or by ours.
@@ -90,7 +85,7 @@ private Q_SLOTS:
             writer.writeHealthState(packet);
             QVERIFY(writer.close());
         }
-        QCOMPARE(readAll(path), QByteArray("[A]\nTemp = 21 \xc2\xb0" "C\nk1 = 1\nk2 = x\n[B]\n\n[C]\nz = 2.5\n\n"));
+        QCOMPARE(contentsOf(path), QByteArray("[A]\nTemp = 21 \xc2\xb0" "C\nk1 = 1\nk2 = x\n[B]\n\n[C]\nz = 2.5\n\n"));
     }
 
     void healthStateWriteWithoutOpenIsRefused()
@@ -121,7 +116,7 @@ private Q_SLOTS:
         // The codes first, from the first byte: a mark, then each as a data-stream text.
         const QByteArray head = QByteArray("\x89HVPK\r\n\x1a", 8) + QByteArray("\x00\x00\x00\x04\x00" "A\x00" "B", 8)
             + QByteArray("\x00\x00\x00\x02\x00" "C", 6);
-        const QByteArray bytes = readAll(io.getFileName());
+        const QByteArray bytes = contentsOf(io.getFileName());
         QCOMPARE(bytes.left(head.size()), head);
         QCOMPARE(bytes.size(), head.size() + (36 + 4 + 24) + 36);
         QCOMPARE(bytes.mid(head.size() + 20, 4), QByteArray("\x00\x00\x00\x04", 4));
@@ -306,7 +301,7 @@ private Q_SLOTS:
         const QList<Record> other = readMSeed(folder.filePath(QStringLiteral("save_20240502_053016.mseed")));
         QCOMPARE(other.value(0).station, QStringLiteral("DEF"));
         QCOMPARE(other.value(0).location, QStringLiteral("10"));
-        QCOMPARE(readAll(folder.filePath(QStringLiteral("healthState.ini"))), QByteArray("[GPS]\nfix = 1\n\n"));
+        QCOMPARE(contentsOf(folder.filePath(QStringLiteral("healthState.ini"))), QByteArray("[GPS]\nfix = 1\n\n"));
     }
 
     void missingNetworkAndLocationLevelsGetDefaults()
@@ -399,10 +394,10 @@ private Q_SLOTS:
             health.categories.append({QStringLiteral("N"), {{QStringLiteral("id"), id}}});
             writer.onHealthStatePacketToSave(health);
         }
-        QCOMPARE(readAll(dir.filePath(QStringLiteral("2024/XX/healthState.ini"))), QByteArray("[N]\nid = 1\n\n"));
-        QCOMPARE(readAll(dir.filePath(QStringLiteral("2024/XX/ABC/healthState.ini"))),
+        QCOMPARE(contentsOf(dir.filePath(QStringLiteral("2024/XX/healthState.ini"))), QByteArray("[N]\nid = 1\n\n"));
+        QCOMPARE(contentsOf(dir.filePath(QStringLiteral("2024/XX/ABC/healthState.ini"))),
                  QByteArray("[N]\nid = 2\n\n[N]\nid = 2\n\n"));
-        QCOMPARE(readAll(dir.filePath(QStringLiteral("2024/XX/ABC/PDFhealthState.ini"))), QByteArray("[N]\nid = 3\n\n"));
+        QCOMPARE(contentsOf(dir.filePath(QStringLiteral("2024/XX/ABC/PDFhealthState.ini"))), QByteArray("[N]\nid = 3\n\n"));
         QVERIFY(!log.contains(LogLevels::Debug, QStringLiteral("n'appartien à aucun type")));
     }
 
@@ -535,11 +530,11 @@ private Q_SLOTS:
 
         QVERIFY(QFileInfo(link).isSymLink());
         if (others) {
-            QCOMPARE(readAll(secret), former);
+            QCOMPARE(contentsOf(secret), former);
             // The cause names the link the program does not follow, not the system's refusal.
             QVERIFY(log.contains(-1, QStringLiteral("%1 est un lien symbolique d'un autre compte").arg(link)));
         } else {
-            QVERIFY(readAll(secret).size() > former.size());
+            QVERIFY(contentsOf(secret).size() > former.size());
         }
     }
 

@@ -1,3 +1,4 @@
+#include "FileContents.h"
 #include "LogCapture.h"
 #include "TestSetup.h"
 
@@ -28,12 +29,6 @@ const QByteArray Spacer = "\\par" + FirstSpacer;
 // Right edges of the four columns of a table spanning the printable width, in twips from
 // the left margin.
 const QList<QByteArray> QuarterEdges{"2693", "5386", "8079", "10772"};
-
-QByteArray file(const QString& path)
-{
-    QFile input(path);
-    return input.open(QIODevice::ReadOnly) ? input.readAll() : QByteArray();
-}
 
 // The rows of a table: each one's row definition, up to its first cell paragraph.
 QList<QByteArray> rowDefinitions(const QByteArray& body)
@@ -111,7 +106,7 @@ QByteArray TestRtfDocument::writeBody(const std::function<void(CRTFDocument&)>& 
     fill(document);
     if (!document.Close())
         return "<not closed>";
-    const QByteArray written = file(path);
+    const QByteArray written = contentsOf(path);
     const int start = written.indexOf(BodyStart);
     if (start < 0 || !written.endsWith("}\r\n"))
         return "<no body>";
@@ -448,8 +443,8 @@ void TestRtfDocument::closeCompletesTheFile()
         QVERIFY(forgotten.Open(destroyed));
         forgotten.insertText(QStringLiteral("texte"));
     }
-    QVERIFY(file(closed).endsWith("texte}}\r\n}\r\n"));
-    QCOMPARE(file(destroyed), file(closed));
+    QVERIFY(contentsOf(closed).endsWith("texte}}\r\n}\r\n"));
+    QCOMPARE(contentsOf(destroyed), contentsOf(closed));
 }
 
 HALVOREN_TEST_MAIN(TestRtfDocument)

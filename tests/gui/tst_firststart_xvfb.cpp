@@ -3,6 +3,7 @@
 #include "Screenshots.h"
 #include "ScriptedPrompter.h"
 #include "TestInstallation.h"
+#include "UserSettings.h"
 #include "application/ProgramStart.h"
 #include "mainwindow/MainWindow.h"
 #include "widgets/ToastWidget.h"
@@ -52,12 +53,7 @@ private slots:
             installation.writeFile(QStringLiteral("bin/halvoren.properties"), userFile);
         else
             QFile::remove(installation.path(QStringLiteral("bin/halvoren.properties")));
-        {
-            GlobalSettings unset;
-            unset.setUserSettingsPath(QString());
-            unset.setSaveSettingsPath(QString());
-            unset.setModelsSettingsPath(QString());
-        }
+        unsetFolderSettings();
 
         ScriptedPrompter prompter;
         QStringList buttons;

@@ -6,6 +6,7 @@
 #include "SlowDisk.h"
 #include "TestSetup.h"
 #include "UnwritableFolder.h"
+#include "UserSettings.h"
 
 #include "application/StartupPaths.h"
 #include "dialogs/GlobalSettingDialog.h"
@@ -73,10 +74,7 @@ void TestGlobalSettingDialog::init()
     writeFile(QStringLiteral("install/models/pattern/idc/.hidden"), "hidden\n");
     writeFile(QStringLiteral("install/models/pattern/idc/high.txt"), "high\n");
 
-    GlobalSettings settings;
-    settings.setUserSettingsPath(QString());
-    settings.setSaveSettingsPath(QString());
-    settings.setModelsSettingsPath(QString());
+    unsetFolderSettings();
 }
 
 void TestGlobalSettingDialog::writeFile(const QString& relative, const QByteArray& content) const

@@ -39,6 +39,14 @@ class TestMainWindowKeyboard : public QObject, private MainWindowFixture
         QApplication::sendEvent(window(), &press);
     }
 
+    // The window shown and active, as the operator's keys find it.
+    bool showActive()
+    {
+        window()->show();
+        QApplication::setActiveWindow(window());
+        return QTest::qWaitForWindowActive(window());
+    }
+
 private slots:
     void initTestCase() { startProgram(); }
     void cleanupTestCase() { stopProgram(); }
@@ -83,9 +91,7 @@ private slots:
     {
         QFETCH(QString, focused);
         QFETCH(bool, pauses);
-        window()->show();
-        QApplication::setActiveWindow(window());
-        QVERIFY(QTest::qWaitForWindowActive(window()));
+        QVERIFY(showActive());
         QAction* pause = m_program->application()->getActionManager()->pauseVisuAction();
         QVERIFY(pause->isEnabled());
         const bool paused = pause->isChecked();
@@ -121,9 +127,7 @@ private slots:
     {
         QFETCH(QString, field);
         QFETCH(QString, refused);
-        window()->show();
-        QApplication::setActiveWindow(window());
-        QVERIFY(QTest::qWaitForWindowActive(window()));
+        QVERIFY(showActive());
         // As when a plot is selected.
         QAction* plotsEscape = m_program->application()->getActionManager()->escapeAction();
         plotsEscape->setEnabled(true);
@@ -175,9 +179,7 @@ private slots:
     void tabLeavesTheLogTableAndTheComment()
     {
         QFETCH(QString, focused);
-        window()->show();
-        QApplication::setActiveWindow(window());
-        QVERIFY(QTest::qWaitForWindowActive(window()));
+        QVERIFY(showActive());
         auto* control = child<QWidget>(focused);
         QVERIFY(control);
         if (auto* table = qobject_cast<QTableView*>(control)) {
@@ -212,9 +214,7 @@ private slots:
         QFETCH(QString, unseen);
         DataSourceController::instance()->createDataSource(QStringLiteral("FakeDriver"), false,
                                                            Configuration{{QStringLiteral("port"), QStringLiteral("COM3")}});
-        window()->show();
-        QApplication::setActiveWindow(window());
-        QVERIFY(QTest::qWaitForWindowActive(window()));
+        QVERIFY(showActive());
         CustomDockWidget* connection = dock(QStringLiteral("connectionDockWidget"));
         CustomDockWidget* spectra = dock(QStringLiteral("dspDockWidget"));
         QList<QWidget*> connectionControls;
@@ -272,9 +272,7 @@ private slots:
     {
         DataSourceController::instance()->createDataSource(QStringLiteral("FakeDriver"), false,
                                                            Configuration{{QStringLiteral("port"), QStringLiteral("COM3")}});
-        window()->show();
-        QApplication::setActiveWindow(window());
-        QVERIFY(QTest::qWaitForWindowActive(window()));
+        QVERIFY(showActive());
         CustomDockWidget* connection = dock(QStringLiteral("connectionDockWidget"));
         QAbstractButton* button = nullptr;
         for (QAbstractButton* candidate : connection->widget()->findChildren<QAbstractButton*>())

@@ -2,6 +2,7 @@
 #include "LogCapture.h"
 #include "ProgramFixture.h"
 #include "ScriptedPrompter.h"
+#include "UserSettings.h"
 #include "application/ProgramStart.h"
 #include "mainwindow/MainWindow.h"
 
@@ -51,12 +52,7 @@ private slots:
 
     void firstStartOffersTheFolderSettingsAndCancelStillOpensTheWindow()
     {
-        {
-            GlobalSettings unset;
-            unset.setUserSettingsPath(QString());
-            unset.setSaveSettingsPath(QString());
-            unset.setModelsSettingsPath(QString());
-        }
+        unsetFolderSettings();
         ScriptedPrompter prompter;
         QString offered;
         prompter.answerDialog([&offered](QDialog* dialog) {

@@ -1,6 +1,7 @@
 #include "HalvorenGuiTest.h"
 #include "LogCapture.h"
 #include "ProgramFixture.h"
+#include "QuitQuestion.h"
 #include "ScriptedPrompter.h"
 #include "SlowDisk.h"
 
@@ -121,10 +122,8 @@ private Q_SLOTS:
         QVERIFY2(!window->close(), "the window closed while its files were written");
         QVERIFY(window->isVisible());
 
-        QMessageBox* box = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((box = window->findChild<QMessageBox*>(QStringLiteral("savesAtQuitBox")))
-                                     && box->isVisible(),
-                                 10000);
+        QMessageBox* box = QuitQuestion::shown(window);
+        QVERIFY(box);
         // The settings save the close asked for may still be told too, on a loaded machine.
         QVERIFY2(box->text().contains(QStringLiteral("Les fichiers suivants sont en cours d'écriture : HALVOREN se "
                                                      "fermera dès qu'ils seront écrits.")),
@@ -137,12 +136,7 @@ private Q_SLOTS:
         QCOMPARE(box->defaultButton()->text(), QStringLiteral("Ne pas quitter"));
 
         if (givenUp) {
-            QAbstractButton* giveUp = nullptr;
-            const QList<QAbstractButton*> buttons = box->buttons();
-            for (QAbstractButton* button : buttons) {
-                if (button->text() == QStringLiteral("Quitter sans attendre"))
-                    giveUp = button;
-            }
+            QAbstractButton* giveUp = QuitQuestion::button(box, QStringLiteral("Quitter sans attendre"));
             QVERIFY(giveUp);
             // The user's store, where what is given up is kept for the next start, on a
             // stalling network home: the window's thread does not wait for it.
@@ -248,10 +242,8 @@ private Q_SLOTS:
                                  20000);
         QVERIFY2(!window->close(), "the window closed while validations were removed");
 
-        QMessageBox* box = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((box = window->findChild<QMessageBox*>(QStringLiteral("savesAtQuitBox")))
-                                     && box->isVisible(),
-                                 10000);
+        QMessageBox* box = QuitQuestion::shown(window);
+        QVERIFY(box);
         const QStringList lines = box->text().split(QLatin1Char('\n'));
         QVERIFY2(box->text().contains(QStringLiteral("Les fichiers suivants sont en cours d'écriture ou de suppression")),
                  qPrintable(box->text()));
@@ -262,10 +254,7 @@ private Q_SLOTS:
         QVERIFY(box->informativeText().contains(QStringLiteral("abandonne les suppressions qui attendent leur tour")));
 
         if (givenUp) {
-            for (QAbstractButton* button : box->buttons()) {
-                if (button->text() == QStringLiteral("Quitter sans attendre"))
-                    button->click();
-            }
+            QVERIFY(QuitQuestion::choose(box, QStringLiteral("Quitter sans attendre")));
             QVERIFY(!window->isVisible());
             QCOMPARE(log.count(LogLevels::WarnToast, QStringLiteral("La suppression de %1, en cours").arg(files.first())), 1);
             QCOMPARE(log.count(LogLevels::WarnToast, QStringLiteral("Suppressions abandonnées")), 1);

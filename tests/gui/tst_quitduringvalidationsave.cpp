@@ -1,6 +1,7 @@
 #include "HalvorenGuiTest.h"
 #include "LogCapture.h"
 #include "ProgramFixture.h"
+#include "QuitQuestion.h"
 #include "ScriptedPrompter.h"
 #include "SlowDisk.h"
 #include "TestSources.h"
@@ -130,10 +131,8 @@ private Q_SLOTS:
         }
         QVERIFY(window->isVisible());
 
-        QMessageBox* box = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((box = window->findChild<QMessageBox*>(QStringLiteral("savesAtQuitBox")))
-                                     && box->isVisible(),
-                                 10000);
+        QMessageBox* box = QuitQuestion::shown(window);
+        QVERIFY(box);
         QVERIFY2(box->text().startsWith(QStringLiteral("Les validations suivantes sont en cours d'enregistrement")),
                  qPrintable(box->text()));
         QVERIFY2(box->text().contains(QStringLiteral("20240305.0704.STA.HDF")), qPrintable(box->text()));
@@ -143,12 +142,7 @@ private Q_SLOTS:
 
         QStringList toldNotSaved;
         if (givenUp) {
-            const QList<QAbstractButton*> buttons = box->buttons();
-            QAbstractButton* giveUp = nullptr;
-            for (QAbstractButton* button : buttons) {
-                if (button->text() == QStringLiteral("Quitter sans attendre"))
-                    giveUp = button;
-            }
+            QAbstractButton* giveUp = QuitQuestion::button(box, QStringLiteral("Quitter sans attendre"));
             QVERIFY(giveUp);
             // Given up while a record is being written, beside its place.
             QTRY_VERIFY_WITH_TIMEOUT(std::any_of(channels.cbegin(), channels.cend(),

@@ -1,3 +1,4 @@
+#include "FileContents.h"
 #include "HalvorenGuiTest.h"
 #include "ProgramFixture.h"
 #include "ShippedLoggingScenarioFixture.h"
@@ -35,21 +36,15 @@ QStringList loggerLines(const QByteArray& text)
     return lines;
 }
 
-QByteArray fileContent(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
 void TestScenarioDriverLog::initTestCase()
 {
-    const QStringList readme = loggerLines(fileContent(QStringLiteral(HALVOREN_README)));
+    const QStringList readme = loggerLines(contentsOf(QStringLiteral(HALVOREN_README)));
     QCOMPARE(readme.size(), 1);
     ShippedLoggingScenarioFixture::initTestCase([&readme](const TestInstallation& installation) {
         const QString properties = installation.path(QStringLiteral("config/log4cplus.properties"));
-        QByteArray content = fileContent(properties);
+        QByteArray content = contentsOf(properties);
         // The shipped file's own comment gives the same line.
         QCOMPARE(loggerLines(content), readme);
         content += "\n" + readme.first().toUtf8() + "\n";
@@ -59,7 +54,7 @@ void TestScenarioDriverLog::initTestCase()
 
 QString TestScenarioDriverLog::logText() const
 {
-    return QString::fromUtf8(fileContent(QDir(logFolder()).filePath(QStringLiteral("halvoren.log"))));
+    return QString::fromUtf8(contentsOf(QDir(logFolder()).filePath(QStringLiteral("halvoren.log"))));
 }
 
 void TestScenarioDriverLog::readmeLineLogsTheDriverDialogue()

@@ -1,5 +1,6 @@
 #include "HalvorenGuiTest.h"
 #include "ProgramFixture.h"
+#include "QuitQuestion.h"
 #include "ScenarioFixture.h"
 #include "SlowDisk.h"
 #include "WindowSystemClose.h"
@@ -59,21 +60,13 @@ void TestScenarioQuitAnswer::secondCloseDuringTheQuitBoxThenStay()
     QVERIFY(!FilesBeingWritten::works().isEmpty());
 
     QVERIFY(!WindowSystemClose::of(window));
-    QMessageBox* box = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((box = window->findChild<QMessageBox*>(QStringLiteral("savesAtQuitBox")))
-                                 && box->isVisible(),
-                             10000);
+    QMessageBox* box = QuitQuestion::shown(window);
+    QVERIFY(box);
     // Closed again while the box shows, then "Ne pas quitter".
     QVERIFY(!WindowSystemClose::of(window));
     QVERIFY(window->isVisible());
     if (answer == QLatin1String("button")) {
-        QAbstractButton* stay = nullptr;
-        for (QAbstractButton* button : box->buttons()) {
-            if (button->text() == QStringLiteral("Ne pas quitter"))
-                stay = button;
-        }
-        QVERIFY(stay);
-        stay->click();
+        QVERIFY(QuitQuestion::choose(box, QStringLiteral("Ne pas quitter")));
     } else if (answer == QLatin1String("Escape")) {
         QTest::keyClick(box, Qt::Key_Escape);
     } else {

@@ -2,6 +2,7 @@
 #include "LogCapture.h"
 #include "MessageBoxAnswerer.h"
 #include "ProgramFixture.h"
+#include "QuitQuestion.h"
 #include "ScenarioFixture.h"
 #include "SimulatedVr7Memory.h"
 
@@ -9,12 +10,9 @@
 #include "mainwindow/MainWindow.h"
 
 #include <QAbstractButton>
-#include <QAction>
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QCloseEvent>
-#include <QWindow>
 
 using namespace Halvoren::Core::Log;
 using SimulatedVr7Memory::utcMs;
@@ -70,29 +68,16 @@ private Q_SLOTS:
         if (end == QLatin1String("stop")) {
             commands()->stopAcquisitionAction()->trigger();
         } else {
-            if (end == QLatin1String("menu")) {
-                window->findChild<QAction*>(QStringLiteral("actionQuit"))->trigger();
-            } else {
-                // As the window manager's close (title bar, Alt+F4) reaches the window.
-                QCloseEvent close;
-                QCoreApplication::sendEvent(window->windowHandle(), &close);
-            }
+            QuitQuestion::ask(window, end);
             // Asked: the window stays, its box naming the download.
             QVERIFY(window->isVisible());
-            QMessageBox* box = nullptr;
-            QTRY_VERIFY_WITH_TIMEOUT((box = window->findChild<QMessageBox*>(QStringLiteral("savesAtQuitBox")))
-                                         && box->isVisible(),
-                                     10000);
+            QMessageBox* box = QuitQuestion::shown(window);
+            QVERIFY(box);
             QVERIFY2(box->text().contains(
                          QStringLiteral("Téléchargement de la mémoire du VR7 dans %1 (en cours)").arg(output)),
                      qPrintable(box->text()));
             QCOMPARE(box->defaultButton()->text(), QStringLiteral("Ne pas quitter"));
-            QAbstractButton* chosen = nullptr;
-            for (QAbstractButton* button : box->buttons())
-                if (button->text() == answer)
-                    chosen = button;
-            QVERIFY(chosen);
-            chosen->click();
+            QVERIFY(QuitQuestion::choose(box, answer));
         }
 
         if (answer == QLatin1String("Ne pas quitter")) {

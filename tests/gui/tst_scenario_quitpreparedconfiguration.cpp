@@ -1,6 +1,7 @@
 #include "HalvorenGuiTest.h"
 #include "LogCapture.h"
 #include "ProgramFixture.h"
+#include "QuitQuestion.h"
 #include "ScenarioFixture.h"
 
 #include "application/HalvorenApplication.h"
@@ -9,14 +10,11 @@
 #include "Vr7Simulator.h"
 
 #include <QAbstractButton>
-#include <QAction>
-#include <QCloseEvent>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QWindow>
 
 using namespace Halvoren::Core::Log;
 
@@ -43,7 +41,6 @@ private:
     // Answers the file chooser the page shows with `path`.
     void choose(const QString& path);
     void waitForFileWork(QWidget* configuration, const QString& start);
-    void quit(const QString& end);
     // The next start tells what the end gave up once, by `left`, and the one after nothing.
     void nextStartsTell(const QString& left);
 };
@@ -118,18 +115,6 @@ void TestScenarioQuitPreparedConfiguration::prepare(QWidget* configuration, cons
     }
 }
 
-void TestScenarioQuitPreparedConfiguration::quit(const QString& end)
-{
-    MainWindow* window = m_program->window();
-    if (end == QLatin1String("menu")) {
-        window->findChild<QAction*>(QStringLiteral("actionQuit"))->trigger();
-    } else {
-        // As the window manager's close (title bar, Alt+F4) reaches the window.
-        QCloseEvent close;
-        QCoreApplication::sendEvent(window->windowHandle(), &close);
-    }
-}
-
 void TestScenarioQuitPreparedConfiguration::preparedConfigurationGoesOnlyByTheOperatorsAnswer_data()
 {
     QTest::addColumn<QString>("end");
@@ -162,7 +147,7 @@ void TestScenarioQuitPreparedConfiguration::preparedConfigurationGoesOnlyByTheOp
         return;
     LogCapture log;
     MainWindow* window = m_program->window();
-    quit(end);
+    QuitQuestion::ask(window, end);
 
     if (answer.isEmpty()) {
         // Nothing of the operator's on the page: the window goes without a question.
@@ -173,20 +158,13 @@ void TestScenarioQuitPreparedConfiguration::preparedConfigurationGoesOnlyByTheOp
     }
     // Asked: the window stays, its box naming the configuration.
     QVERIFY(window->isVisible());
-    QMessageBox* box = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((box = window->findChild<QMessageBox*>(QStringLiteral("savesAtQuitBox")))
-                                 && box->isVisible(),
-                             10000);
+    QMessageBox* box = QuitQuestion::shown(window);
+    QVERIFY(box);
     QVERIFY2(box->text().contains(QStringLiteral("Configuration du VR7 ")), qPrintable(box->text()));
     QVERIFY2(box->text().contains(QStringLiteral("saisie ou chargée sur sa page Configuration, non appliquée")),
              qPrintable(box->text()));
     QCOMPARE(box->defaultButton()->text(), QStringLiteral("Ne pas quitter"));
-    QAbstractButton* chosen = nullptr;
-    for (QAbstractButton* button : box->buttons())
-        if (button->text() == answer)
-            chosen = button;
-    QVERIFY(chosen);
-    chosen->click();
+    QVERIFY(QuitQuestion::choose(box, answer));
 
     if (answer == QLatin1String("Ne pas quitter")) {
         // The window and what the operator prepared stay.
@@ -239,12 +217,10 @@ void TestScenarioQuitPreparedConfiguration::refusedApplyKeepsTheConfigurationPre
 
     // What the device did not take is still the operator's: the quit asks about it.
     MainWindow* window = m_program->window();
-    quit(QStringLiteral("menu"));
+    QuitQuestion::ask(window, QStringLiteral("menu"));
     QVERIFY(window->isVisible());
-    QMessageBox* box = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((box = window->findChild<QMessageBox*>(QStringLiteral("savesAtQuitBox")))
-                                 && box->isVisible(),
-                             10000);
+    QMessageBox* box = QuitQuestion::shown(window);
+    QVERIFY(box);
     QVERIFY2(box->text().contains(QStringLiteral("saisie ou chargée sur sa page Configuration, non appliquée")),
              qPrintable(box->text()));
     QTest::keyClick(box, Qt::Key_Escape);

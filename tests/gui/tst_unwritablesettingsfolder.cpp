@@ -3,6 +3,7 @@
 #include "ProgramFixture.h"
 #include "ScriptedPrompter.h"
 #include "UnwritableFolder.h"
+#include "UserSettings.h"
 #include "application/HalvorenApplication.h"
 #include "application/ProgramStart.h"
 #include "mainwindow/MainWindow.h"
@@ -135,10 +136,7 @@ private slots:
         });
         ProgramStart::offerGlobalSettings(GlobalSettings(), m_program->installation().programFolder(), [] {});
         QCOMPARE(offered, QStringLiteral("GlobalSettingDialog"));
-        GlobalSettings unset;
-        unset.setUserSettingsPath(QString());
-        unset.setSaveSettingsPath(QString());
-        unset.setModelsSettingsPath(QString());
+        unsetFolderSettings();
     }
 };
 

@@ -7,4 +7,7 @@
 // (HALVOREN.ini), in the process's private settings location (TestSetup).
 QSettings userSettings();
 
+// The program's folders (user settings, saves, models) unset, as before its first start.
+void unsetFolderSettings();
+
 #endif // HALVOREN_USERSETTINGS_H

@@ -57,6 +57,8 @@ private Q_SLOTS:
 
 private:
     QString iniFile(const QString& name, const QString& content);
+    // The station "NEW" saved from a page into `path`, the question on an existing file answered.
+    bool saveNewStation(const QString& path, bool replaceAnswer);
 };
 
 void TestVR7ConfigurationFile::init()
@@ -76,6 +78,17 @@ QString TestVR7ConfigurationFile::iniFile(const QString& name, const QString& co
     if (file.open(QIODevice::WriteOnly))
         file.write(content.toUtf8());
     return path;
+}
+
+bool TestVR7ConfigurationFile::saveNewStation(const QString& path, bool replaceAnswer)
+{
+    VR7InternalConfigurationWidget page;
+    Editors editors(page);
+    editors.station->setText(QStringLiteral("NEW"));
+    m_prompter->fileNames << path;
+    m_prompter->confirmations = {replaceAnswer};
+    QTest::mouseClick(editors.save, Qt::LeftButton);
+    return OwnedWorkEnd::wait(&page);
 }
 
 void TestVR7ConfigurationFile::iniFileRoundTrip()
@@ -151,13 +164,7 @@ void TestVR7ConfigurationFile::savingOverAFileKeepsItsOtherEntries()
     const QByteArray site = "[Site]\nName=North\n";
     former.write("[General]\nComment=kept\n" + line + "Station=OLD\n" + site);
     former.close();
-    VR7InternalConfigurationWidget page;
-    Editors editors(page);
-    editors.station->setText(QStringLiteral("NEW"));
-    m_prompter->fileNames << path;
-    m_prompter->confirmations = {true};
-    QTest::mouseClick(editors.save, Qt::LeftButton);
-    QVERIFY(OwnedWorkEnd::wait(&page));
+    QVERIFY(saveNewStation(path, true));
     QCOMPARE(m_prompter->texts("confirm"),
              QStringList{QStringLiteral("Le fichier %1 existe déjà. Voulez-vous le remplacer ?")
                              .arg(QDir::toNativeSeparators(path))});
@@ -322,13 +329,7 @@ void TestVR7ConfigurationFile::savingOverALinkNamesWhereItLeads()
     const QString other = iniFile(QStringLiteral("autre.ini"), QStringLiteral("[General]\nComment=other\n"));
     const QString path = m_folder->filePath(QStringLiteral("vr7.ini"));
     QVERIFY(QFile::link(other, path));
-    VR7InternalConfigurationWidget page;
-    Editors editors(page);
-    editors.station->setText(QStringLiteral("NEW"));
-    m_prompter->fileNames << path;
-    m_prompter->confirmations = {replaced};
-    QTest::mouseClick(editors.save, Qt::LeftButton);
-    QVERIFY(OwnedWorkEnd::wait(&page));
+    QVERIFY(saveNewStation(path, replaced));
     const QString leadsTo = QDir::toNativeSeparators(other);
     QCOMPARE(m_prompter->texts("confirm"),
              QStringList{QStringLiteral("Le fichier %1 existe déjà : c'est un lien symbolique vers %2, le remplacer "

@@ -1,4 +1,5 @@
 #include "DiskSituation.h"
+#include "FileContents.h"
 #include "LogCapture.h"
 #include "SimulatedVr7Memory.h"
 #include "TestSetup.h"
@@ -21,12 +22,6 @@ using SimulatedVr7Memory::utcMs;
 namespace {
 
 const int PacketHeaderLength = 8;
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The raw records the simulator sent intact for these channels, whose last sample is not
 // before `fromMs`.
@@ -164,7 +159,7 @@ void TestVR7Download::fileHoldsTheChosenChannelsOfTheWindow()
     // The pressure records of 00:01:00 (which holds the window's first second), 00:01:02
     // and 00:01:04 and the temperature record of 00:00:00; the atmospheric pressure and
     // log records are left out.
-    const QByteArray file = readFile(path);
+    const QByteArray file = contentsOf(path);
     QCOMPARE(file.size(), 4 * 512);
     QCOMPARE(file, expectedRecords(*m_fixture->simulator, {"BDF", "LKO"}, static_cast<double>(start.toMSecsSinceEpoch())));
     QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files), QStringList({"memory.mseed"}));
@@ -196,7 +191,7 @@ void TestVR7Download::stopKeepsTheRecordsReceived()
 
     // Kept under a name of their own: only a whole window takes the chosen file's place.
     QVERIFY(!QFile::exists(path));
-    const QByteArray file = readFile(m_folder->filePath(QStringLiteral("memory (partiel).mseed")));
+    const QByteArray file = contentsOf(m_folder->filePath(QStringLiteral("memory (partiel).mseed")));
     QVERIFY(file.size() >= 2 * 512);
     QCOMPARE(file.size() % 512, 0);
     QVERIFY(expectedRecords(*m_fixture->simulator, {"BDF"}, utcMs(1, 0)).startsWith(file));
@@ -212,7 +207,7 @@ void TestVR7Download::lostLinkEndsTheDownload()
     QCOMPARE(m_fixture->source->getConnectionState(), DISCONNECTED);
     QVERIFY(capture.contains(LogLevels::WarnToast, QStringLiteral("Téléchargement interrompu, liaison avec le VR7 perdue")));
     QVERIFY(!QFile::exists(path));
-    QCOMPARE(readFile(m_folder->filePath(QStringLiteral("memory (partiel).mseed"))).size() % 512, 0);
+    QCOMPARE(contentsOf(m_folder->filePath(QStringLiteral("memory (partiel).mseed"))).size() % 512, 0);
 
     // Nothing is left behind: the source connects again.
     QVERIFY(m_fixture->connectSource());
@@ -243,7 +238,7 @@ void TestVR7Download::disconnectionEndsTheDownloadAsAsked()
     // A download stopped short keeps its records under a name of its own.
     const QString partial = m_folder->filePath(QStringLiteral("memory (partiel).mseed"));
     QVERIFY(!QFile::exists(path));
-    const QByteArray file = readFile(partial);
+    const QByteArray file = contentsOf(partial);
     QVERIFY(file.size() >= 512);
     QCOMPARE(file.size() % 512, 0);
     QVERIFY2(told.startsWith(QStringLiteral("Téléchargement arrêté à la demande : %1 enregistrements écrits dans le "
@@ -288,7 +283,7 @@ void TestVR7Download::failedDownloadKeepsTheFormerFile()
     QVERIFY(capture.contains(LogLevels::Error, error));
     // In the banner: the click on the memory page changed nothing else the operator sees.
     QVERIFY(capture.contains(LogLevels::WarnToast, QStringLiteral("Erreur détectée lors du téléchargement des données")));
-    QCOMPARE(readFile(m_folder->filePath(QStringLiteral("memory.mseed"))), QByteArray("former download"));
+    QCOMPARE(contentsOf(m_folder->filePath(QStringLiteral("memory.mseed"))), QByteArray("former download"));
     QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files), QStringList({"memory.mseed"}));
     QCOMPARE(m_fixture->source->getAcquisitionState(), ACQUISITION_OFF);
     QVERIFY(m_fixture->source->isAvailable());
@@ -395,10 +390,10 @@ void TestVR7Download::endTellsWhatTheFileHolds()
     const QByteArray records =
         expectedRecords(*m_fixture->simulator, {"BDF", "LKO", "LDO"}, static_cast<double>(start.toMSecsSinceEpoch()));
     // The former file is replaced only by the whole window.
-    QCOMPARE(readFile(path), recordsIn == QLatin1String("memory.mseed") ? records : QByteArray("former download"));
+    QCOMPARE(contentsOf(path), recordsIn == QLatin1String("memory.mseed") ? records : QByteArray("former download"));
     QStringList files{QStringLiteral("memory.mseed")};
     if (recordsIn == QLatin1String("memory (partiel).mseed")) {
-        QCOMPARE(readFile(partial), records);
+        QCOMPARE(contentsOf(partial), records);
         files.prepend(recordsIn);
     }
     QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files), files);
@@ -527,7 +522,7 @@ void TestVR7Download::clockStepDuringADownloadIsTold()
     QVERIFY2(capture.count(LogLevels::WarnToast, QStringLiteral("L'horloge du VR7 a sauté")) == 1, qPrintable(told));
     QVERIFY2(capture.count(LogLevels::WarnToast, QStringLiteral("Téléchargement terminé : ")) == 1, qPrintable(told));
     QVERIFY2(capture.count(LogLevels::WarnToast, span) == 1, qPrintable(told));
-    QCOMPARE(readFile(path), expectedRecords(*m_fixture->simulator, {"BDF"}, double(start.toMSecsSinceEpoch())));
+    QCOMPARE(contentsOf(path), expectedRecords(*m_fixture->simulator, {"BDF"}, double(start.toMSecsSinceEpoch())));
 }
 
 void TestVR7Download::unwritableFileIsRefusedBeforeAnythingIsSent_data()
@@ -608,7 +603,7 @@ void TestVR7Download::fillingDiskEndsTheDownloadWithItsCause()
              1);
     QVERIFY(!capture.contains(LogLevels::Error, QStringLiteral("Erreur inconnue")));
     QTRY_COMPARE_WITH_TIMEOUT(m_fixture->sentencesSince(first).last(), QByteArray("BYE"), 5000);
-    QCOMPARE(readFile(path), QByteArray("former download"));
+    QCOMPARE(contentsOf(path), QByteArray("former download"));
     QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files), QStringList({"memory.mseed"}));
     QVERIFY(m_fixture->source->isAvailable());
 }

@@ -1,3 +1,4 @@
+#include "FileContents.h"
 #include "LogCapture.h"
 #include "SimulatedVr7Memory.h"
 #include "TestSetup.h"
@@ -16,12 +17,6 @@ using SimulatedVr7Memory::utcMs;
 namespace {
 
 const int PacketHeaderLength = 8;
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The raw pressure records the simulator sent.
 QByteArray sentPressureRecords(const Vr7Simulator& simulator)
@@ -100,15 +95,15 @@ void TestVR7IncompleteDownload::formerFileIsReplacedByAWholeWindowOnly()
     const QByteArray records = sentPressureRecords(*fixture.simulator);
     QVERIFY(!records.isEmpty());
     if (whole) {
-        QCOMPARE(readFile(path), records);
+        QCOMPARE(contentsOf(path), records);
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList({QStringLiteral("former.mseed")}));
         QCOMPARE(capture.count(LogLevels::InfoToast,
                                QStringLiteral("Téléchargement terminé : 10 enregistrements écrits dans %1").arg(path)),
                  1);
         return;
     }
-    QCOMPARE(readFile(path), QByteArray("the hour the device no longer has"));
-    QCOMPARE(readFile(partial), records);
+    QCOMPARE(contentsOf(path), QByteArray("the hour the device no longer has"));
+    QCOMPARE(contentsOf(partial), records);
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files),
              QStringList({QStringLiteral("former (partiel).mseed"), QStringLiteral("former.mseed")}));
     const int written = records.size() / 512;

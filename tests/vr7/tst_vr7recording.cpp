@@ -77,11 +77,42 @@ struct RecordedVr7Link
         return recording.isRecording();
     }
 
+    // The acquisition started, its records recorded from here on.
+    bool acquire(const ParamAcquisitionData& parameters = ParamAcquisitionData())
+    {
+        controller.startAcquisition(parameters);
+        return QTest::qWaitFor([this] { return controller.getDataSourceAcquisitionState() == ACQUISITION_ON; }, 5000);
+    }
+
+    // The operator's stop, which ends the recording, then the link closed.
+    bool stopAndDisconnect()
+    {
+        controller.stopAcquisition(IDataSourceController::RequestOrigin::operatorCommand());
+        if (!QTest::qWaitFor(
+                [this] {
+                    return controller.getDataSourceAcquisitionState() == ACQUISITION_OFF && !recording.isRecording();
+                },
+                5000))
+            return false;
+        controller.disconnectDataSource();
+        return QTest::qWaitFor([this] { return controller.getDataSourceConnectedState() == DISCONNECTED; }, 5000);
+    }
+
     DataManager dataManager;
     ScopedController controller;
     RecordDataController records;
     RecordingController recording;
 };
+
+// Once the link is gone: its pool workers ended, and the finished data worker, which the
+// runnable-object manager deletes from the event queue, deleted.
+bool workersEnded()
+{
+    const bool ended =
+        QTest::qWaitFor([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }, 5000);
+    QCoreApplication::sendPostedEvents();
+    return ended;
+}
 
 QList<DataPacket> importNode(ImportData* reader, const QString& path, const QString& completeName)
 {
@@ -132,24 +163,15 @@ private Q_SLOTS:
         {
             RecordedVr7Link link(FormatType(format), dir.path());
             QVERIFY(link.startRecordingPressure(simulator.tcpPort()));
-            RecordingController& recording = link.recording;
-            ScopedController& controller = link.controller;
             simulator.clearHistory();
             ParamAcquisitionData parameters;
             parameters.startDateTime = QDateTime::currentDateTimeUtc();
-            controller.startAcquisition(parameters);
-            QTRY_COMPARE_WITH_TIMEOUT(controller.getDataSourceAcquisitionState(), ACQUISITION_ON, 5000);
+            QVERIFY(link.acquire(parameters));
             QTRY_VERIFY_WITH_TIMEOUT(sent(simulator).size() >= 8, 10000);
             // The end of the acquisition stops the recording.
-            controller.stopAcquisition(IDataSourceController::RequestOrigin::operatorCommand());
-            QTRY_COMPARE_WITH_TIMEOUT(controller.getDataSourceAcquisitionState(), ACQUISITION_OFF, 5000);
-            QTRY_VERIFY_WITH_TIMEOUT(!recording.isRecording(), 5000);
-            controller.disconnectDataSource();
-            QTRY_COMPARE_WITH_TIMEOUT(controller.getDataSourceConnectedState(), DISCONNECTED, 5000);
+            QVERIFY(link.stopAndDisconnect());
         }
-        QTRY_COMPARE_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount(), 0, 5000);
-        // The runnable-object manager deletes the finished data worker from the event queue.
-        QCoreApplication::sendPostedEvents();
+        QVERIFY(workersEnded());
 
         const QList<Vr7SimulatorRecord> records = sent(simulator);
         QVector<double> sentSamples;
@@ -229,11 +251,8 @@ private Q_SLOTS:
         {
             RecordedVr7Link link(MSEED_SDS, dir.path());
             QVERIFY(link.startRecordingPressure(simulator.tcpPort()));
-            RecordingController& recording = link.recording;
-            ScopedController& controller = link.controller;
             simulator.clearHistory();
-            controller.startAcquisition(ParamAcquisitionData());
-            QTRY_COMPARE_WITH_TIMEOUT(controller.getDataSourceAcquisitionState(), ACQUISITION_ON, 5000);
+            QVERIFY(link.acquire());
             for (const qint64 offsetMs : offsetsMs) {
                 // Past midnight on the device's clock, when it starts just before.
                 const int before = sent(simulator).size();
@@ -243,14 +262,10 @@ private Q_SLOTS:
             // Until every channel showed the last step: the environment's records last 4 s.
             const int before = sent(simulator).size();
             QTRY_VERIFY_WITH_TIMEOUT(sent(simulator).size() >= before + 12, 30000);
-            QVERIFY(recording.isRecording());
-            controller.stopAcquisition(IDataSourceController::RequestOrigin::operatorCommand());
-            QTRY_VERIFY_WITH_TIMEOUT(!recording.isRecording(), 5000);
-            controller.disconnectDataSource();
-            QTRY_COMPARE_WITH_TIMEOUT(controller.getDataSourceConnectedState(), DISCONNECTED, 5000);
+            QVERIFY(link.recording.isRecording());
+            QVERIFY(link.stopAndDisconnect());
         }
-        QTRY_COMPARE_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount(), 0, 5000);
-        QCoreApplication::sendPostedEvents();
+        QVERIFY(workersEnded());
 
         for (const QString& step : told)
             QCOMPARE(log.count(LogLevels::WarnToast, QStringLiteral("L'horloge du VR7 a sauté de %1 (voie ").arg(step)), 1);
@@ -300,23 +315,17 @@ private Q_SLOTS:
         {
             RecordedVr7Link link(FormatType(format), dir.path());
             QVERIFY(link.startRecordingPressure(simulator.tcpPort()));
-            ScopedController& controller = link.controller;
             simulator.clearHistory();
-            controller.startAcquisition(ParamAcquisitionData());
-            QTRY_COMPARE_WITH_TIMEOUT(controller.getDataSourceAcquisitionState(), ACQUISITION_ON, 5000);
+            QVERIFY(link.acquire());
             const auto pastTheLeap = [&simulator, leapMs] {
                 const QList<Vr7SimulatorRecord> records = sent(simulator);
                 return std::count_if(records.cbegin(), records.cend(),
                                      [leapMs](const Vr7SimulatorRecord& record) { return record.startTimeMs >= leapMs; });
             };
             QTRY_VERIFY_WITH_TIMEOUT(pastTheLeap() >= 3, 15000);
-            controller.stopAcquisition(IDataSourceController::RequestOrigin::operatorCommand());
-            QTRY_VERIFY_WITH_TIMEOUT(!link.recording.isRecording(), 5000);
-            controller.disconnectDataSource();
-            QTRY_COMPARE_WITH_TIMEOUT(controller.getDataSourceConnectedState(), DISCONNECTED, 5000);
+            QVERIFY(link.stopAndDisconnect());
         }
-        QTRY_COMPARE_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount(), 0, 5000);
-        QCoreApplication::sendPostedEvents();
+        QVERIFY(workersEnded());
 
         if (format == ZELVO_SINGLE_FILE || format == ZELVO_TREE) {
             checkZelvoLeapSecond(dir.path(), sent(simulator), leapMs);

@@ -61,12 +61,6 @@ double curveCoverage(const QImage& picture)
     return columns > 0 ? double(drawn) / columns : 0.0;
 }
 
-QByteArray contentsOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // The codes of every record of a miniSEED file, read by libmseed.
 QList<SeedCodes> recordCodes(const QString& path)
 {

@@ -1,6 +1,7 @@
 #ifndef CALIBRATIONSCENARIOFIXTURE_H
 #define CALIBRATIONSCENARIOFIXTURE_H
 
+#include "FileContents.h"
 #include "ScenarioFixture.h"
 
 #include "ICalibrationConfiguration.h"
@@ -36,7 +37,6 @@ struct SeedCodes
     }
 };
 
-QByteArray contentsOf(const QString& path);
 // The share of a plot picture's canvas columns where the curve draws, the grid's dotted
 // lines left out (a line whose pixels are dark for a quarter or more).
 double curveCoverage(const QImage& picture);
