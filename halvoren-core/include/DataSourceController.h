@@ -52,6 +52,9 @@ public:
     bool isSourceTransferRunning() const override;
     bool isLinkLost() const override;
     QDateTime getDataSourceDeviceTime() const override;
+    // Whether the active source tells the steps of its device's clock itself
+    // (IDataSource::ClockStepsToldProperty).
+    bool dataSourceTellsClockSteps() const;
     QList<IDataSourceInternalWidget*> createDataSourceInternalWidgets(QWidget* parent) override;
     void connectDataSource() override;
     void disconnectDataSource() override;

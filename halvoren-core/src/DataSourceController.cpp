@@ -659,6 +659,12 @@ QDateTime DataSourceController::getDataSourceDeviceTime() const
     return deviceMs.isValid() ? QDateTime::fromMSecsSinceEpoch(deviceMs.toLongLong(), Qt::UTC) : QDateTime();
 }
 
+bool DataSourceController::dataSourceTellsClockSteps() const
+{
+    return d->m_activeDataSource
+           && d->m_activeDataSource->getProperty(IDataSource::ClockStepsToldProperty).toBool();
+}
+
 bool DataSourceController::isLinkLost() const
 {
     return d->m_linkLost && getDataSourceConnectedState() == DISCONNECTED;

@@ -141,7 +141,11 @@ public:
         // qint64, ms since 1970-01-01 UTC: the device's time now, as the computer's clock
         // runs from the difference the device last told between the two; invalid while the
         // device told none on this connection, or for a source without a clock of its own.
-        DeviceTimeProperty = 3
+        DeviceTimeProperty = 3,
+        // bool: whether the source itself tells the operator each step of the device's clock
+        // that its live streams show; the core then tells none of its own for them. Invalid:
+        // a source that tells none (the core does).
+        ClockStepsToldProperty = 4
     };
 
     explicit IDataSource(QObject* parent = nullptr) : QObject(parent) {}

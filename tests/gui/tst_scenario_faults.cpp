@@ -24,7 +24,8 @@ using namespace Halvoren::Core::Log;
 
 // Faults met in the field: the simulated VR7 killed while recording and restarted, noise
 // and damaged records on the link, the source replaced while a calibration waits, another
-// device chosen among the recent sources.
+// device chosen among the recent sources, the device's clock set back during a live
+// acquisition.
 class TestScenarioFaults : public ScenarioFixture
 {
     Q_OBJECT
@@ -34,6 +35,8 @@ private Q_SLOTS:
     void sourceReplacedWhileACalibrationWaits();
     void anotherDeviceChosenFromTheRecentMenu_data();
     void anotherDeviceChosenFromTheRecentMenu();
+    void clockSetBackIsToldOnce_data();
+    void clockSetBackIsToldOnce();
 };
 
 // The newest sample's index; -1 while none has arrived (an import or a stream is
@@ -257,6 +260,44 @@ void TestScenarioFaults::anotherDeviceChosenFromTheRecentMenu()
     for (NodeIdentifier node : shown)
         QVERIFY2(!dataManager()->getCompleteName(node).contains(pathOfA.at(2)),
                  qPrintable(dataManager()->getCompleteName(node)));
+}
+
+void TestScenarioFaults::clockSetBackIsToldOnce_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::newRow("tcp") << QStringLiteral("tcp");
+    QTest::newRow("serial") << QStringLiteral("serial");
+}
+
+// The device's clock steps 300 s back while the pressure streams live and is plotted: the
+// driver tells the step, and the live view, which follows the samples back, tells nothing more
+// of it.
+void TestScenarioFaults::clockSetBackIsToldOnce()
+{
+    QFETCH(QString, link);
+    connectOver(link);
+    selectForAcquisition({QStringLiteral("BDF")});
+    commands()->startAcquisitionAction()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_ON, 20000);
+    waitForRecords(QStringLiteral("BDF"), 3);
+    const PDataContainer pressure = dataManager()->getData(deviceNode(QStringLiteral("BDF")));
+    QVERIFY(pressure);
+    QTRY_VERIFY_WITH_TIMEOUT(pressure->latestBlockEnd() > 0.0, 20000);
+
+    LogCapture log;
+    const double endBeforeMs = pressure->latestBlockEnd();
+    m_simulator->setClockOffset(m_simulator->state().clockOffsetMs - 300 * 1000);
+    // The records of the new clock reached the plots, and more came after them.
+    QTRY_VERIFY_WITH_TIMEOUT(pressure->latestBlockEnd() < endBeforeMs - 200 * 1000.0, 20000);
+    const double endAfterStepMs = pressure->latestBlockEnd();
+    QTRY_VERIFY_WITH_TIMEOUT(pressure->latestBlockEnd() > endAfterStepMs, 20000);
+    commands()->stopAcquisitionAction()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_OFF, 20000);
+    // The news still queued are in.
+    QCoreApplication::processEvents();
+
+    QCOMPARE(log.count(LogLevels::WarnToast, QStringLiteral(" s en arrière (voie BDF)")), 1);
+    QCOMPARE(log.count(-1, QStringLiteral("l'horloge de la source a reculé")), 0);
 }
 
 HALVOREN_GUI_TEST_MAIN(TestScenarioFaults)

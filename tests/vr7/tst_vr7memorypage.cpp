@@ -13,6 +13,7 @@ private Q_SLOTS:
     void memoryTreeListsTheChannelsAndTheirLog();
     void memoryDownloadOfTheTickedChannels();
     void memoryPageFollowsTheDevicesClock();
+    void memoryPageOffersItsStartAgainWhenShown();
     void memoryWindowStartsAtTheSecondShown_data();
     void memoryWindowStartsAtTheSecondShown();
     void memoryDownloadAsksBeforeReplacingAFile();
@@ -161,6 +162,50 @@ void TestVR7MemoryPage::memoryPageFollowsTheDevicesClock()
     again.setDataSource(m_device->source);
     QVERIFY(isDefaultStart(aheadMs, child<QDateTimeEdit>(again, "startDateTimeEdit")->dateTime(), beforeAgain,
                            QDateTime::currentDateTimeUtc()));
+}
+
+// The page made while the device's time is some seconds short of five minutes past a whole
+// hour: the hour its default start names turns while the page waits unseen. Shown, it offers
+// the start of the device's time then.
+void TestVR7MemoryPage::memoryPageOffersItsStartAgainWhenShown()
+{
+    const qint64 hourMs = 3600 * 1000LL;
+    const qint64 leadMs = 20 * 1000;
+    const qint64 computerMs = QDateTime::currentMSecsSinceEpoch();
+    // A whole hour more than a day ahead of the computer's: the device's clock runs apart.
+    const qint64 turnMs = (computerMs / hourMs + 30) * hourMs;
+    m_device->simulator->state().clockOffsetMs = turnMs + 300 * 1000 - leadMs - computerMs;
+    VR7MemoryWidget page;
+    VR7MemoryWidget unseen;
+    QVERIFY(connectThrough(page, unseen));
+    auto* unseenStart = child<QDateTimeEdit>(unseen, "startDateTimeEdit");
+
+    // A download of a window after the device's time asks it, and is refused.
+    auto* tree = child<QTreeWidget>(page, "treeWidget");
+    QTRY_VERIFY_WITH_TIMEOUT(findItem(tree, "SX_LX", "BDF"), 5000);
+    findItem(tree, "SX_LX", "BDF")->setCheckState(0, Qt::Checked);
+    child<QDateTimeEdit>(page, "startDateTimeEdit")
+        ->setDateTime(QDateTime::fromMSecsSinceEpoch(turnMs + 2 * hourMs, Qt::UTC));
+    child<QLineEdit>(page, "lineEditOutput")->setText(m_folder->filePath(QStringLiteral("memory.mseed")));
+    auto* download = child<QPushButton>(page, "downloadPushButton");
+    QTRY_VERIFY_WITH_TIMEOUT(download->isEnabled(), 5000);
+    QSignalSpy told(m_device->source, &VR7DataSource::deviceClockTold);
+    QTest::mouseClick(download, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(told.count() > 0, 10000);
+    qint64 aheadMs = 0;
+    QVERIFY(m_device->source->deviceClockAhead(&aheadMs));
+    const auto deviceNow = [aheadMs] { return QDateTime::currentMSecsSinceEpoch() + aheadMs; };
+    // On a machine that took the lead to get there, the hour turned already.
+    const QDateTime before = QDateTime::fromMSecsSinceEpoch(turnMs - 2 * hourMs, Qt::UTC);
+    const QDateTime after = QDateTime::fromMSecsSinceEpoch(turnMs - hourMs, Qt::UTC);
+    QTRY_VERIFY_WITH_TIMEOUT(unseenStart->dateTime().toUTC() == before || unseenStart->dateTime().toUTC() == after,
+                             5000);
+
+    // Five minutes past the whole hour on the device's clock, and a margin.
+    QTRY_VERIFY_WITH_TIMEOUT(deviceNow() > turnMs + 300 * 1000 + 2000, leadMs + 20000);
+    unseen.show();
+    QCOMPARE(unseenStart->dateTime().toUTC(), after);
+    QCOMPARE(child<QLabel>(unseen, "startClockLabel")->text(), QStringLiteral("Début proposé à l'heure du VR7"));
 }
 
 void TestVR7MemoryPage::memoryWindowStartsAtTheSecondShown_data()

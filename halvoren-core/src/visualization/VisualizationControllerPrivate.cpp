@@ -345,12 +345,16 @@ void VisualizationControllerPrivate::followArrivingSamples(NodeIdentifier nodeId
         m_liveEndMs = std::max(m_liveEndMs, endMs);
         return;
     }
+    const double receivedEndMs = m_liveEndMs;
+    m_liveEndMs = endMs;
+    // A source that tells the steps of its clock told this one: the view follows it silently.
+    if (DataSourceController::instance()->dataSourceTellsClockSteps())
+        return;
     HALVOREN_LOG(m_logger, LogLevels::InfoToast,
                  VisualizationController::tr("Les données de %1 arrivent datées avant celles reçues (l'horloge de la "
                                              "source a reculé) : la vue en direct les suit, et laisse de côté "
                                              "celles reçues du %2 au %3 (UTC)")
-                     .arg(m_dataManager->getCompleteName(nodeId), UtcText::toMillisecond(endMs), UtcText::toMillisecond(m_liveEndMs)));
-    m_liveEndMs = endMs;
+                     .arg(m_dataManager->getCompleteName(nodeId), UtcText::toMillisecond(endMs), UtcText::toMillisecond(receivedEndMs)));
 }
 
 TimeRange VisualizationControllerPrivate::computeDataSourceNodeRange(const QList<NodeIdentifier>& nodeIds) const

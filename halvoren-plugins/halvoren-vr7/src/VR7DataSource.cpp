@@ -227,6 +227,9 @@ QVariant VR7DataSource::getProperty(IDataSource::DataSourceProperty property) co
             return QVariant();
         return QDateTime::currentMSecsSinceEpoch() + aheadMs;
     }
+    case ClockStepsToldProperty:
+        // Every record of a stream passes the device's step watch (VR7ClockStepWatch).
+        return true;
     }
     return QVariant();
 }

@@ -190,6 +190,12 @@ void VR7MemoryWidget::offerDefaultStart()
     d->m_offeringStart = false;
 }
 
+void VR7MemoryWidget::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    offerDefaultStart();
+}
+
 VR7DataSource* VR7MemoryWidget::getDataSource() const
 {
     return d->m_dataSource;

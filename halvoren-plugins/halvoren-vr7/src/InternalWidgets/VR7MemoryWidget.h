@@ -39,6 +39,10 @@ private Q_SLOTS:
     void on_eraseDataPushButton_clicked();
     void on_eraseAllPushButton_clicked();
 
+protected:
+    // The start offered when the page was made or last told may be hours old by now.
+    void showEvent(QShowEvent* event) override;
+
 private:
     // A download under way is named by the program's quit (WorkNamedAtQuit) until it ends.
     void followDownload();
