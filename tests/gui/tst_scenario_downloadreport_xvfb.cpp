@@ -2,6 +2,7 @@
 #include "ProgramFixture.h"
 #include "ScenarioFixture.h"
 #include "Screenshots.h"
+#include "ShownToolTip.h"
 
 #include "mainwindow/MainWindow.h"
 #include "widgets/ToastWidget.h"
@@ -75,7 +76,7 @@ void TestScenarioDownloadReportXvfb::longReportKeepsTheWindowWidth()
     QVERIFY(banner->geometry().right() <= window->width());
     auto* message = banner->findChild<QLabel*>(QStringLiteral("labelMessage"));
     QVERIFY(message);
-    QCOMPARE(message->toolTip(), report);
+    QCOMPARE(shownToolTip(message->toolTip()), report);
     QVERIFY(message->geometry().right() <= banner->width());
     const QString file = Screenshots::save(window->grab().toImage(), QStringLiteral(HALVOREN_SCREENSHOT_DIR),
                                            QStringLiteral("download-report-four-channels"));

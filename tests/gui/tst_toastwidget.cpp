@@ -1,5 +1,6 @@
 #include "FunctionThread.h"
 #include "LogCapture.h"
+#include "ShownToolTip.h"
 #include "TestSetup.h"
 #include "log/ToastWidgetAppender.h"
 #include "widgets/ToastWidget.h"
@@ -11,7 +12,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTextDocument>
-#include <QTextDocumentFragment>
 #include <QToolTip>
 #include <QLabel>
 #include <QMenu>
@@ -61,13 +61,6 @@ class TestToastWidget : public QObject
         const QPixmap* icon() const { return toast->findChild<QLabel*>(QStringLiteral("labelIcon"))->pixmap(); }
         QColor background() const { return toast->palette().color(QPalette::Window); }
     };
-
-    // A tool tip's text as it reads: a long one wraps, as rich text, its paths broken after
-    // their separators.
-    static QString shownToolTip(const QString& tip)
-    {
-        return Qt::mightBeRichText(tip) ? QTextDocumentFragment::fromHtml(tip).toPlainText().remove(QChar(0x200B)) : tip;
-    }
 
     static void log(LogLevel level, const QString& text)
     {
