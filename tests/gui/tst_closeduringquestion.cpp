@@ -171,6 +171,40 @@ private slots:
         QTest::keyClick(window, Qt::Key_K, Qt::ControlModifier);
         QCOMPARE(shortcuts, 2);
     }
+
+    // A question's own pop-up has no parent widget (a file chooser's completion list): the
+    // names typed while it shows reach the chooser, and Escape closes the list only.
+    void aQuestionsPopUpTakesItsKeys()
+    {
+        MainWindow* window = m_program->startWindow();
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        for (const char* name : {"commandes.txt", "commandes-bis.txt"}) {
+            QFile file(folder.filePath(QString::fromLatin1(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QString chosen = QStringLiteral("(none)");
+        Prompter::instance().openFileName(window, QStringLiteral("Fichier de commandes"), folder.path(), QString(),
+                                          [&chosen](const QString& path) { chosen = path; });
+        auto* chooser = qobject_cast<QFileDialog*>(ShownQuestions::instance().current());
+        QVERIFY(chooser);
+        QVERIFY(QTest::qWaitForWindowExposed(chooser));
+        auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_C);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QWidget* list = QApplication::activePopupWidget();
+        QVERIFY(!list->parentWidget());
+        QTest::keyClicks(list, QStringLiteral("ommandes.txt"));
+        QCOMPARE(name->text(), QStringLiteral("commandes.txt"));
+        QTest::keyClick(list, Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(ShownQuestions::instance().current(), chooser);
+        QTest::keyClick(name, Qt::Key_Return);
+        QTRY_COMPARE(chosen, folder.filePath(QStringLiteral("commandes.txt")));
+        QTRY_VERIFY(ShownQuestions::instance().isEmpty());
+    }
 };
 
 HALVOREN_GUI_TEST_MAIN(TestCloseDuringQuestion)

@@ -145,8 +145,13 @@ bool ShownQuestions::holdsInput(QObject* receiver, QEvent* event) const
     const QDialog* question = current();
     if (!question)
         return false;
-    // The question's own widgets and pop-ups (a combo box's list, a menu) take it.
-    for (const QWidget* widget = static_cast<QWidget*>(receiver); widget; widget = widget->parentWidget()) {
+    // The question's own widgets and pop-ups (a combo box's list, a menu) take it. A pop-up opens
+    // only from the window that has the focus, the question: one without a parent widget (a file
+    // chooser's completion list) is the question's too.
+    const auto* widget = static_cast<QWidget*>(receiver);
+    if (widget->window()->windowType() == Qt::Popup)
+        return false;
+    for (; widget; widget = widget->parentWidget()) {
         if (widget == question)
             return false;
     }
