@@ -82,6 +82,7 @@ private slots:
         QTest::newRow("the validation's check box") << "validateCheckBox" << false;
         QTest::newRow("the validation's comment") << "commentaryTextEdit" << false;
         QTest::newRow("the health states' tree") << "treeWidget" << false;
+        QTest::newRow("a tab bar") << "qt_tabwidget_tabbar" << false;
         QTest::newRow("the time series' view") << "visualization" << true;
     }
 

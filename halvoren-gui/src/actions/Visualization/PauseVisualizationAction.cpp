@@ -11,12 +11,14 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QTextEdit>
 
 namespace {
 
 // A control that does something with Space when it has the focus: presses a button, ticks a
-// box or a tree's item, types a space.
+// box or a tree's item, types a space. A tab bar does nothing with it, but an operator walking
+// the tabs means no pause of the plots.
 bool usesSpace(const QObject* focused)
 {
     const auto* widget = qobject_cast<const QWidget*>(focused);
@@ -28,7 +30,7 @@ bool usesSpace(const QObject* focused)
         return !text->isReadOnly();
     return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QAbstractItemView*>(widget)
            || qobject_cast<const QComboBox*>(widget) || qobject_cast<const QLineEdit*>(widget)
-           || qobject_cast<const QAbstractSpinBox*>(widget);
+           || qobject_cast<const QAbstractSpinBox*>(widget) || qobject_cast<const QTabBar*>(widget);
 }
 
 } // namespace
