@@ -2,6 +2,7 @@
 #include "ScriptedPrompter.h"
 #include "TestSetup.h"
 #include "dialogs/ConfigureRecordingDialog.h"
+#include "settings/HalvorenSettings.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -77,6 +78,22 @@ private slots:
         QVERIFY(!okButton(dialog)->isEnabled());
         QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("labelError"))->text(),
                  QStringLiteral("Le répertoire d'enregistrement n'existe pas."));
+    }
+
+    // The default folder is made by the first recording: shown before it exists, taken by OK,
+    // with no error.
+    void theDefaultFolderIsTakenBeforeItExists()
+    {
+        const QString folder = HalvorenSettings::defaultRecordingFolder();
+        QDir(folder).removeRecursively();
+        QVERIFY(!QFileInfo::exists(folder));
+        LogCapture log;
+        ConfigureRecordingDialog dialog;
+        dialog.setFolder(folder);
+        QCOMPARE(dialog.getFolder(), folder);
+        QVERIFY(okButton(dialog)->isEnabled());
+        QVERIFY(!dialog.findChild<QLabel*>(QStringLiteral("labelError"))->isVisibleTo(&dialog));
+        QVERIFY(!log.contains(LogLevels::Error));
     }
 
     void browsingTakesTheCanonicalFolder()

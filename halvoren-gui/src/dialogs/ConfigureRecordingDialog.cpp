@@ -5,7 +5,9 @@
 #include "dialogs/Prompter.h"
 
 #include "log/LoggerFactory.h"
+#include "settings/HalvorenSettings.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
 
@@ -54,7 +56,7 @@ FormatType ConfigureRecordingDialog::getFormat() const
 
 void ConfigureRecordingDialog::setFolder(const QString& folder)
 {
-    if (!QFileInfo::exists(folder)) {
+    if (!QFileInfo::exists(folder) && !isDefaultFolder(folder)) {
         HALVOREN_LOG(d->m_logger, LogLevels::Error,
                      tr("Initialisation: Impossible de reconnaitre le répertoire %1 comme un repertoire valide")
                          .arg(folder));
@@ -98,13 +100,19 @@ void ConfigureRecordingDialog::onRecordingFolderChosen(const QString& chosen)
     ui->recordingFolderLineEdit->setText(folder.canonicalFilePath());
 }
 
+bool ConfigureRecordingDialog::isDefaultFolder(const QString& folder)
+{
+    // The first recording makes it, as it makes the folders below any recording folder.
+    return QDir::cleanPath(folder) == QDir::cleanPath(HalvorenSettings::defaultRecordingFolder());
+}
+
 void ConfigureRecordingDialog::checkFolder()
 {
     const QString folder = getFolder();
     QString error;
     if (folder.trimmed().isEmpty())
         error = tr("Aucun répertoire d'enregistrement n'est choisi.");
-    else if (!QFileInfo(folder).isDir())
+    else if (!QFileInfo(folder).isDir() && !isDefaultFolder(folder))
         error = tr("Le répertoire d'enregistrement n'existe pas.");
     ui->labelError->setText(error);
     ui->labelError->setVisible(!error.isEmpty());

@@ -35,6 +35,7 @@ private:
     void onRecordingFolderChosen(const QString& chosen);
 
     void checkFolder();
+    static bool isDefaultFolder(const QString& folder);
 
     Ui::ConfigureRecordingDialog* ui;
     QScopedPointer<ConfigureRecordingDialogPrivate> d;
