@@ -6,6 +6,7 @@
 #include "ProgramFixture.h"
 #include "ScriptedPrompter.h"
 #include "TypedNumberCases.h"
+#include "Vr7PluginInstallation.h"
 #include "Vr7Simulator.h"
 #include "actions/ActionManager.h"
 #include "actions/Nodes/NodeAction.h"
@@ -60,14 +61,6 @@
 // connect to and a folder of its own for each test; a test class derives from it and calls
 // its steps from its own initTestCase, init, cleanup and cleanupTestCase.
 
-// The program's installation with the real VR7 plug-in as its only driver.
-inline void installVr7Plugin(const TestInstallation& installation)
-{
-    const QString plugins = installation.path(QStringLiteral("plugins"));
-    QFile::remove(plugins);
-    QDir().mkpath(plugins);
-    QFile::copy(QStringLiteral(HALVOREN_VR7_PLUGIN), plugins + QStringLiteral("/libHalvoren-VR7.so"));
-}
 
 inline int nodeType(const QTreeWidgetItem* item)
 {

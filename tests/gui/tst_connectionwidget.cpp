@@ -5,6 +5,7 @@
 #include "LogCapture.h"
 #include "OwnedWorkEnd.h"
 #include "ScriptedPrompter.h"
+#include "Vr7PluginInstallation.h"
 #include "Vr7Simulator.h"
 #include "actions/ActionManager.h"
 #include "application/HalvorenApplication.h"
@@ -38,19 +39,6 @@
 #include <QToolTip>
 
 using namespace Halvoren::Core::Log;
-
-namespace {
-
-// The program's installation with the real VR7 plug-in as its only driver.
-void installVr7Plugin(const TestInstallation& installation)
-{
-    const QString plugins = installation.path(QStringLiteral("plugins"));
-    QFile::remove(plugins);
-    QDir().mkpath(plugins);
-    QFile::copy(QStringLiteral(HALVOREN_VR7_PLUGIN), plugins + QStringLiteral("/libHalvoren-VR7.so"));
-}
-
-} // namespace
 
 Q_DECLARE_METATYPE(QMessageBox::StandardButton)
 

@@ -2,6 +2,7 @@
 #include "ProgramFixture.h"
 #include "Screenshots.h"
 #include "TestInstallation.h"
+#include "Vr7PluginInstallation.h"
 #include "calibration/ExecuteCalibrationDialog.h"
 #include "dialogs/AboutDialog.h"
 #include "dialogs/ConfigureRecordingDialog.h"
@@ -26,18 +27,6 @@
 #include <QStandardPaths>
 
 #include <functional>
-
-namespace {
-
-void installVr7Plugin(const TestInstallation& installation)
-{
-    const QString plugins = installation.path(QStringLiteral("plugins"));
-    QFile::remove(plugins);
-    QDir().mkpath(plugins);
-    QFile::copy(QStringLiteral(HALVOREN_VR7_PLUGIN), plugins + QStringLiteral("/libHalvoren-VR7.so"));
-}
-
-} // namespace
 
 // Every dialog of the program, shown as the operator opens it, is wide enough for the desktop
 // to show its whole title beside the frame's buttons. With a window manager on the X server,

@@ -1,6 +1,7 @@
 #include "HalvorenGuiTest.h"
 #include "ProgramFixture.h"
 #include "Screenshots.h"
+#include "Vr7PluginInstallation.h"
 #include "Vr7Simulator.h"
 #include "mainwindow/MainWindow.h"
 #include "selection/SelectionTabPage.h"
@@ -16,19 +17,6 @@
 #include <QImage>
 #include <QRadioButton>
 #include <QTreeWidget>
-
-namespace {
-
-// The program's installation with the real VR7 plug-in as its only driver.
-void installVr7Plugin(const TestInstallation& installation)
-{
-    const QString plugins = installation.path(QStringLiteral("plugins"));
-    QFile::remove(plugins);
-    QDir().mkpath(plugins);
-    QFile::copy(QStringLiteral(HALVOREN_VR7_PLUGIN), plugins + QStringLiteral("/libHalvoren-VR7.so"));
-}
-
-} // namespace
 
 // The selection dock on a real X server with the simulated VR7 connected, its pressure
 // channel checked and the deferred window shown; its picture is left in
