@@ -3728,6 +3728,10 @@ p, li { white-space: pre-wrap; }
         <source>%1 n&apos;a pas été remplacé</source>
         <translation>%1 was not replaced</translation>
     </message>
+    <message>
+        <source>la mémoire du VR7 ne tient pas la fin de la fenêtre de temps : aucune donnée %1</source>
+        <translation>the VR7 memory does not hold the end of the time window: no data %1</translation>
+    </message>
 </context>
 <context>
     <name>VR7DownloadFile</name>

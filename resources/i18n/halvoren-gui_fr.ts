@@ -3719,6 +3719,10 @@ p, li { white-space: pre-wrap; }
         <source>%1 n&apos;a pas été remplacé</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>la mémoire du VR7 ne tient pas la fin de la fenêtre de temps : aucune donnée %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>VR7DownloadFile</name>

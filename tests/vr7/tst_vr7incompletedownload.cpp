@@ -46,22 +46,31 @@ void TestVR7IncompleteDownload::formerFileIsReplacedByAWholeWindowOnly_data()
     QTest::addColumn<qint64>("memoryBeginMs");
     QTest::addColumn<qint64>("memoryEndMs");
     QTest::addColumn<double>("durationMs");
+    QTest::addColumn<qint64>("deviceTimeMs");
     QTest::addColumn<QString>("missing");
 
-    // The windows start at 00:01:00; the device's clock stands at 00:05:00: the window lacking
-    // its end runs past it, the whole one ends where the memory does.
+    // The windows start at 00:01:00; the device's clock stands at 00:05:00 unless told
+    // otherwise. The window lacking its end runs past the clock, or the memory lacks it
+    // although the clock passed it by more than a record (2 s); the whole one ends where the
+    // memory does, or within a record of the clock, whose last record may still be filling.
     for (const bool serial : {false, true}) {
         const char* link = serial ? "pty" : "tcp";
         QTest::newRow(qPrintable(QStringLiteral("%1, memory lacking the start").arg(link)))
-            << serial << utcMs(1, 20) << utcMs(10, 0) << 2 * 60 * 1000.0
+            << serial << utcMs(1, 20) << utcMs(10, 0) << 2 * 60 * 1000.0 << utcMs(5, 0)
             << "la mémoire du VR7 ne tient pas le début de la fenêtre de temps : aucune donnée du 01/06/2014 "
                "00:01:00.000 au 01/06/2014 00:01:20.000 UTC";
-        QTest::newRow(qPrintable(QStringLiteral("%1, memory lacking the end").arg(link)))
-            << serial << utcMs(0, 0) << utcMs(1, 20) << 20 * 60 * 1000.0
+        QTest::newRow(qPrintable(QStringLiteral("%1, window ending after the clock").arg(link)))
+            << serial << utcMs(0, 0) << utcMs(1, 20) << 20 * 60 * 1000.0 << utcMs(5, 0)
             << "le VR7 a clos la fenêtre de temps sans ses données du 01/06/2014 00:01:20.000 au 01/06/2014 "
                "00:21:00.000 UTC";
+        QTest::newRow(qPrintable(QStringLiteral("%1, memory lacking the end the clock passed").arg(link)))
+            << serial << utcMs(0, 0) << utcMs(1, 20) << 2 * 60 * 1000.0 << utcMs(5, 0)
+            << "la mémoire du VR7 ne tient pas la fin de la fenêtre de temps : aucune donnée du 01/06/2014 "
+               "00:01:20.000 au 01/06/2014 00:03:00.000 UTC";
         QTest::newRow(qPrintable(QStringLiteral("%1, whole window").arg(link)))
-            << serial << utcMs(0, 0) << utcMs(1, 20) << 20 * 1000.0 << QString();
+            << serial << utcMs(0, 0) << utcMs(1, 20) << 20 * 1000.0 << utcMs(5, 0) << QString();
+        QTest::newRow(qPrintable(QStringLiteral("%1, window ending within a record of the clock").arg(link)))
+            << serial << utcMs(0, 0) << utcMs(1, 20) << (3 * 60 + 59) * 1000.0 << utcMs(4, 59, 200) << QString();
     }
 }
 
@@ -71,13 +80,15 @@ void TestVR7IncompleteDownload::formerFileIsReplacedByAWholeWindowOnly()
     QFETCH(qint64, memoryBeginMs);
     QFETCH(qint64, memoryEndMs);
     QFETCH(double, durationMs);
+    QFETCH(qint64, deviceTimeMs);
     QFETCH(QString, missing);
     VR7SourceFixture fixture;
     Vr7SimulatorState& state = fixture.simulator->state();
     SimulatedVr7Memory::fill(state, memoryBeginMs, memoryEndMs, SimulatedVr7Memory::PressureOnly);
-    state.clockOffsetMs = utcMs(5, 0) - QDateTime::currentMSecsSinceEpoch();
     QVERIFY(fixture.createSourceOver(serial, 2000));
     QVERIFY(fixture.connectSource());
+    // Set as the download is asked: the device is asked its time before the window is judged.
+    state.clockOffsetMs = deviceTimeMs - QDateTime::currentMSecsSinceEpoch();
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("former.mseed"));
     const QString partial = folder.filePath(QStringLiteral("former (partiel).mseed"));

@@ -96,7 +96,9 @@ void VR7MemoryTransfers::downloadData(const QStringList& selectedChannels, const
     connect(sequence.data(), &VR7DownloadDataSequence::reached, this, &VR7MemoryTransfers::downloadReached);
     const qint64 windowStartMs = startDateTime.toMSecsSinceEpoch();
     const qint64 windowEndMs = VR7TimeWindow::endMs(startDateTime, durationMs);
-    sequence->setWindowEndRecorded(m_device->deviceClock().hasReached(windowEndMs) == VR7DeviceClock::Reached::Yes);
+    const VR7DeviceClock& clock = m_device->deviceClock();
+    if (clock.hasReached(windowEndMs) != VR7DeviceClock::Reached::Unknown)
+        sequence->setDeviceTimeAtRequest(clock.nowMs());
     m_device->expectStream();
     connect(sequence.data(), &VR7DownloadDataSequence::downloadStarted, this,
             [this, windowStartMs, windowEndMs] {

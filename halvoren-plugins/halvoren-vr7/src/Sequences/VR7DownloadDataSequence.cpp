@@ -49,12 +49,15 @@ public:
     QMap<QString, VR7DownloadFile::ChannelSpan> m_recordsWritten;
     // What the records of the chosen channels covered of the window.
     VR7WindowCoverage m_coverage;
-    bool m_windowEndRecorded = false;
+    bool m_deviceTimeKnown = false;
+    qint64 m_deviceTimeAtRequestMs = 0;
     // Why the file could not be written; empty when it was, or was not to be.
     QString m_writeFailure;
-    // What a window the device closed itself lacks of its start and of its end, as told.
+    // What a window the device closed itself lacks of its start and of its end, as told: an
+    // end closed early, or one the memory lacks although the device's clock had passed it.
     QString m_missingStart;
     QString m_missingEnd;
+    QString m_unrecordedEnd;
     // Where the records of a download stopped short or lacking part of its window went.
     QString m_partialFilePath;
     bool m_stoppedByWriteFailure = false;
@@ -75,9 +78,10 @@ void VR7DownloadDataSequence::setChannels(const QStringList& channels)
     d->channels = channels;
 }
 
-void VR7DownloadDataSequence::setWindowEndRecorded(bool recorded)
+void VR7DownloadDataSequence::setDeviceTimeAtRequest(qint64 deviceMs)
 {
-    d->m_windowEndRecorded = recorded;
+    d->m_deviceTimeKnown = true;
+    d->m_deviceTimeAtRequestMs = deviceMs;
 }
 
 void VR7DownloadDataSequence::setStartDateTime(const QDateTime& startDateTime)
@@ -251,7 +255,8 @@ void VR7DownloadDataSequence::stopAcquisition()
     if (d->m_windowComplete)
         noteWindowGaps();
     // A window the device closed without its start or its end is no whole window either.
-    const bool whole = d->m_windowComplete && d->m_missingStart.isEmpty() && d->m_missingEnd.isEmpty();
+    const bool whole = d->m_windowComplete && d->m_missingStart.isEmpty() && d->m_missingEnd.isEmpty()
+                       && d->m_unrecordedEnd.isEmpty();
     const bool saved = leave(!wasRunning ? Keep::Nothing : whole ? Keep::WholeWindow : Keep::PartOfTheWindow);
     if (!wasRunning) {
         Q_EMIT finished();
@@ -387,11 +392,18 @@ void VR7DownloadDataSequence::noteWindowGaps()
 {
     // A window the device closed itself may still lack its start, older than its memory, or
     // its end, when the device's clock stepped ahead past the window's end before its records
-    // reached it. A tail lacking once the device had passed the end is a hole of its memory.
+    // reached it. A tail lacking once the device had passed the end by a record's span is a
+    // hole of its memory; within that span the last record may still be filling.
     const qint64 windowStartMs = d->startDateTime.toMSecsSinceEpoch();
     const qint64 windowEndMs = d->endDateTime.toMSecsSinceEpoch();
     d->m_missingStart = d->m_coverage.missingStartSpan(windowStartMs, windowEndMs);
-    d->m_missingEnd = d->m_windowEndRecorded ? QString() : d->m_coverage.missingSpan(windowStartMs, windowEndMs);
+    if (d->m_deviceTimeKnown && d->m_deviceTimeAtRequestMs >= windowEndMs) {
+        d->m_missingEnd.clear();
+        d->m_unrecordedEnd = d->m_coverage.unrecordedEndSpan(windowStartMs, windowEndMs, d->m_deviceTimeAtRequestMs);
+    } else {
+        d->m_missingEnd = d->m_coverage.missingSpan(windowStartMs, windowEndMs);
+        d->m_unrecordedEnd.clear();
+    }
 }
 
 void VR7DownloadDataSequence::reportOutcome(Outcome outcome)
@@ -401,8 +413,9 @@ void VR7DownloadDataSequence::reportOutcome(Outcome outcome)
     QString head;
     switch (outcome) {
     case Outcome::Complete:
-        head = missing.isEmpty() && missingStart.isEmpty() ? tr("Téléchargement terminé")
-                                                           : tr("Téléchargement incomplet");
+        head = missing.isEmpty() && missingStart.isEmpty() && d->m_unrecordedEnd.isEmpty()
+                   ? tr("Téléchargement terminé")
+                   : tr("Téléchargement incomplet");
         break;
     case Outcome::StoppedOnRequest:
         head = tr("Téléchargement arrêté à la demande");
@@ -449,6 +462,9 @@ void VR7DownloadDataSequence::reportOutcome(Outcome outcome)
     }
     if (!missingStart.isEmpty())
         parts << tr("la mémoire du VR7 ne tient pas le début de la fenêtre de temps : aucune donnée %1").arg(missingStart);
+    if (!d->m_unrecordedEnd.isEmpty())
+        parts << tr("la mémoire du VR7 ne tient pas la fin de la fenêtre de temps : aucune donnée %1")
+                     .arg(d->m_unrecordedEnd);
     if (!missing.isEmpty()) {
         parts << tr("le VR7 a clos la fenêtre de temps sans ses données %1 ; son horloge a pu sauter en avant "
                     "au-delà de la fin de la fenêtre")
@@ -465,6 +481,7 @@ void VR7DownloadDataSequence::reportOutcome(Outcome outcome)
 
     // The operator's own end is no fault, whatever the file lacks; damaged records still are.
     const bool sound = d->m_damagedRecords == 0 && !hasTimeLineBreak() && missing.isEmpty() && missingStart.isEmpty()
+                       && d->m_unrecordedEnd.isEmpty()
                        && (outcome == Outcome::StoppedOnRequest || (outcome != Outcome::Interrupted && written > 0));
     tell(sound ? LogLevels::InfoToast : LogLevels::WarnToast, tr("%1 : %2").arg(head, parts.join(QStringLiteral(" ; "))));
 }

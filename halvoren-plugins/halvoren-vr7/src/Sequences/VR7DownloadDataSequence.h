@@ -31,10 +31,11 @@ public:
     // Length of the window in ms.
     void setDuration(double durationMs);
     void setOutputFilePath(const QString& outputFilePath);
-    // The device's clock had passed the window's end when the download was asked: it streams
-    // what its memory holds of the window, and a tail it lacks is a hole of its memory, not a
-    // window closed early.
-    void setWindowEndRecorded(bool recorded);
+    // The device's time when the download was asked (ms since 1970-01-01 UTC), when it told
+    // it. A clock past the window's end streams what its memory holds of the window: a tail
+    // lacking within a record's span of the clock may not be written yet, one further back
+    // is missing from the memory.
+    void setDeviceTimeAtRequest(qint64 deviceMs);
 
     bool processFrameBuffer() override;
 

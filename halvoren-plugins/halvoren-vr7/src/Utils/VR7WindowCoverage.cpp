@@ -8,6 +8,7 @@ void VR7WindowCoverage::restart()
 {
     m_channelEnds.clear();
     m_channelStarts.clear();
+    m_recordSpans.clear();
 }
 
 void VR7WindowCoverage::onFrame(const VR7Frame& frame)
@@ -16,6 +17,7 @@ void VR7WindowCoverage::onFrame(const VR7Frame& frame)
         return;
     m_channelEnds[frame.channel] = qMax(m_channelEnds.value(frame.channel), frame.endMs);
     const double startMs = static_cast<double>(frame.timestamp);
+    m_recordSpans[frame.channel] = qMax(m_recordSpans.value(frame.channel), frame.endMs - startMs);
     const auto start = m_channelStarts.find(frame.channel);
     if (start == m_channelStarts.end())
         m_channelStarts.insert(frame.channel, startMs);
@@ -25,10 +27,23 @@ void VR7WindowCoverage::onFrame(const VR7Frame& frame)
 
 QString VR7WindowCoverage::missingSpan(qint64 windowStartMs, qint64 windowEndMs) const
 {
+    return missingEndSpan(windowStartMs, windowEndMs, [](const QString&) { return true; });
+}
+
+QString VR7WindowCoverage::unrecordedEndSpan(qint64 windowStartMs, qint64 windowEndMs, qint64 deviceMs) const
+{
+    return missingEndSpan(windowStartMs, windowEndMs, [this, windowEndMs, deviceMs](const QString& channel) {
+        return deviceMs >= windowEndMs + m_recordSpans.value(channel);
+    });
+}
+
+template <typename Owed>
+QString VR7WindowCoverage::missingEndSpan(qint64 windowStartMs, qint64 windowEndMs, Owed owed) const
+{
     QStringList shortChannels;
     double stopsAtMs = static_cast<double>(windowEndMs);
     for (auto channel = m_channelEnds.cbegin(); channel != m_channelEnds.cend(); ++channel) {
-        if (channel.value() < windowEndMs - VR7RecordTimeLine::ToleranceMs) {
+        if (channel.value() < windowEndMs - VR7RecordTimeLine::ToleranceMs && owed(channel.key())) {
             shortChannels << channel.key();
             stopsAtMs = qMin(stopsAtMs, channel.value());
         }

@@ -27,14 +27,24 @@ public:
     // The span of the window's start that the channels' records left out, as missingSpan
     // tells it; empty when every channel's records held the window's start.
     QString missingStartSpan(qint64 windowStartMs, qint64 windowEndMs) const;
+    // The span of the window's end left out by the channels whose records the device's memory
+    // should hold: its clock stood at deviceMs, a whole record of theirs past the window's
+    // end. Told as missingSpan tells it; empty when there is none.
+    QString unrecordedEndSpan(qint64 windowStartMs, qint64 windowEndMs, qint64 deviceMs) const;
 
 private:
+    // The span of the window's end left out by the channels whose records end before it and
+    // that `owed` takes.
+    template <typename Owed>
+    QString missingEndSpan(qint64 windowStartMs, qint64 windowEndMs, Owed owed) const;
     static QString spanText(double fromMs, double toMs, QStringList channels);
 
     // Just past the last sample each data channel's records brought.
     QHash<QString, double> m_channelEnds;
     // The first sample each data channel's records brought.
     QHash<QString, double> m_channelStarts;
+    // The longest span of a record of each data channel.
+    QHash<QString, double> m_recordSpans;
 };
 
 #endif // VR7WINDOWCOVERAGE_H
