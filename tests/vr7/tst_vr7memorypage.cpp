@@ -38,7 +38,8 @@ void TestVR7MemoryPage::memoryTreeListsTheChannelsAndTheirLog()
 
 void TestVR7MemoryPage::memoryDownloadOfTheTickedChannels()
 {
-    SimulatedVr7Memory::fill(m_device->simulator->state(), utcMs(0, 0), utcMs(1, 0),
+    // The memory holds the whole hour downloaded.
+    SimulatedVr7Memory::fill(m_device->simulator->state(), utcMs(0, 0), utcMs(0, 0) + 3600 * 1000,
                              SimulatedVr7Memory::PressureEnvironmentAndLog);
     // The page takes its default start at some moment in between: an hour may turn meanwhile.
     const QDateTime beforeThePage = QDateTime::currentDateTimeUtc();
