@@ -46,9 +46,10 @@ private Q_SLOTS:
     void lostLinkCutsTheDownloadToldOnce();
 
 private:
-    // The simulator's memory holds ten minutes of 2014-06-01; with `slow`, a window is sent
-    // one record a tick, so that the operator can end it halfway.
-    void fillMemory(bool slow);
+    // The simulator's memory holds the first `minutes` of 2014-06-01, by default the whole
+    // hour a download asks; with `slow`, a window is sent one record a tick, so that the
+    // operator can end it halfway.
+    void fillMemory(bool slow, int minutes = 60);
     // Downloads `channels` for the hour from 00:00 of the memory's day into output().
     void download(const QStringList& channels);
     // The record switch as the tool bar and the selection dock show it, each enabled or not.
@@ -61,9 +62,9 @@ private:
     QString output() const { return m_folder->filePath(QStringLiteral("memory.mseed")); }
 };
 
-void TestScenarioDownload::fillMemory(bool slow)
+void TestScenarioDownload::fillMemory(bool slow, int minutes)
 {
-    SimulatedVr7Memory::fill(m_simulator->state(), utcMs(0, 0), utcMs(10, 0),
+    SimulatedVr7Memory::fill(m_simulator->state(), utcMs(0, 0), utcMs(0, 0) + minutes * 60 * 1000,
                              SimulatedVr7Memory::PressureEnvironmentAndLog);
     if (slow) {
         m_simulator->state().windowRecordsPerTick = 1;
@@ -231,7 +232,7 @@ void TestScenarioDownload::sourceSwitchEndsTheDownloadAsADisconnection()
 
 void TestScenarioDownload::downloadShowsItsOwnProgress()
 {
-    fillMemory(true);
+    fillMemory(true, 10);
     connectOverTcp();
     // A deferred acquisition first, whose window leaves its figure behind.
     selectForAcquisition({QStringLiteral("BDF")});
@@ -378,7 +379,7 @@ void TestScenarioDownload::lostLinkCutsTheDownloadToldOnce()
             whole = entry.message;
     }
     QVERIFY2(whole.contains(QRegularExpression(
-                 QStringLiteral("\\(BDF : \\d+ du 01/06/2014 00:00:00\\.000 au 01/06/2014 00:09:59\\.990\\)$"))),
+                 QStringLiteral("\\(BDF : \\d+ du 01/06/2014 00:00:00\\.000 au 01/06/2014 00:59:59\\.990\\)$"))),
              qPrintable(whole));
     QVERIFY(QFile::exists(output()));
 }

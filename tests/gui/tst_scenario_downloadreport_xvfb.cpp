@@ -37,7 +37,8 @@ void TestScenarioDownloadReportXvfb::longReportKeepsTheWindowWidth()
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     QCOMPARE(screen.width(), 1920);
-    SimulatedVr7Memory::fill(m_simulator->state(), utcMs(0, 0), utcMs(10, 0),
+    // The memory holds the whole hour downloaded.
+    SimulatedVr7Memory::fill(m_simulator->state(), utcMs(0, 0), utcMs(0, 0) + 60 * 60 * 1000,
                              SimulatedVr7Memory::PressureEnvironmentAndLog);
     connectOverTcp();
     MainWindow* window = m_program->window();

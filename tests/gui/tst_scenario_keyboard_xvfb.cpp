@@ -108,8 +108,8 @@ void TestScenarioKeyboardXvfb::keyboardAloneFromTheStartToADownload()
 {
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
     emptyTheSaveFolder();
-    SimulatedVr7Memory::fill(m_simulator->state(), SimulatedVr7Memory::utcMs(0, 0), SimulatedVr7Memory::utcMs(10, 0),
-                             SimulatedVr7Memory::PressureOnly);
+    SimulatedVr7Memory::fill(m_simulator->state(), SimulatedVr7Memory::utcMs(0, 0),
+                             SimulatedVr7Memory::utcMs(0, 0) + 60 * 60 * 1000, SimulatedVr7Memory::PressureOnly);
     QVERIFY(m_simulator->listenTcp());
     startWindow();
     MainWindow* window = m_program->window();

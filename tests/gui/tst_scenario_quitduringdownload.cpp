@@ -42,7 +42,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, end);
         QFETCH(QString, answer);
-        SimulatedVr7Memory::fill(m_simulator->state(), utcMs(0, 0), utcMs(61, 0), SimulatedVr7Memory::PressureOnly);
+        SimulatedVr7Memory::fill(m_simulator->state(), utcMs(0, 0), utcMs(0, 0) + 61 * 60 * 1000,
+                                 SimulatedVr7Memory::PressureOnly);
         // Slow enough that the end comes halfway.
         m_simulator->state().windowRecordsPerTick = 1;
         connectOverTcp();

@@ -262,7 +262,8 @@ void TestVR7MemoryPage::memoryWindowStartsAtTheSecondShown()
 
 void TestVR7MemoryPage::memoryDownloadAsksBeforeReplacingAFile()
 {
-    SimulatedVr7Memory::fill(m_device->simulator->state(), utcMs(0, 0), utcMs(70, 0), SimulatedVr7Memory::PressureOnly);
+    SimulatedVr7Memory::fill(m_device->simulator->state(), utcMs(0, 0), utcMs(0, 0) + 70 * 60 * 1000,
+                             SimulatedVr7Memory::PressureOnly);
     VR7MemoryWidget page;
     QVERIFY(connectThrough(page));
     auto* tree = child<QTreeWidget>(page, "treeWidget");

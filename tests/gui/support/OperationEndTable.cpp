@@ -116,7 +116,9 @@ void OperationEndTable::start(const QString& operation, bool slow)
         return;
     }
     if (operation == QLatin1String("download")) {
-        SimulatedVr7Memory::fill(m_simulator->state(), utcMs(0, 0), utcMs(10, 0), SimulatedVr7Memory::PressureOnly);
+        // The memory holds the whole hour downloaded.
+        SimulatedVr7Memory::fill(m_simulator->state(), utcMs(0, 0), utcMs(0, 0) + 60 * 60 * 1000,
+                                 SimulatedVr7Memory::PressureOnly);
         if (slow)
             m_simulator->state().windowRecordsPerTick = 1;
         downloadFromTheMemoryPage({QStringLiteral("BDF")}, QDateTime::fromMSecsSinceEpoch(utcMs(0, 0), Qt::UTC),
