@@ -22,7 +22,11 @@ int main(int argc, char** argv)
     const QCommandLineOption noiseOption(
         QStringLiteral("noise"), QStringLiteral("Ligne bruitée : octets parasites devant chaque envoi, tirés de cette graine (non nulle)."),
         QStringLiteral("graine"), QStringLiteral("0"));
-    parser.addOptions({portOption, ptyOption, rateOption, noiseOption});
+    const QCommandLineOption clockOption(
+        QStringLiteral("clock-offset"),
+        QStringLiteral("Avance de l'horloge du VR7 sur celle de l'ordinateur, en secondes (négative : retard)."),
+        QStringLiteral("secondes"), QStringLiteral("0"));
+    parser.addOptions({portOption, ptyOption, rateOption, noiseOption, clockOption});
     parser.process(app);
 
     QTextStream out(stdout);
@@ -30,6 +34,13 @@ int main(int argc, char** argv)
     Vr7Simulator simulator;
     simulator.state().sampleRate = parser.value(rateOption).toLatin1();
     simulator.state().noiseSeed = parser.value(noiseOption).toUInt();
+    bool offsetOk = false;
+    const qint64 offsetSeconds = parser.value(clockOption).toLongLong(&offsetOk);
+    if (!offsetOk) {
+        QTextStream(stderr) << "Avance d'horloge illisible : " << parser.value(clockOption) << '\n';
+        return 1;
+    }
+    simulator.state().clockOffsetMs = offsetSeconds * 1000;
     bool portOk = false;
     const quint16 port = parser.value(portOption).toUShort(&portOk);
     if (!portOk || !simulator.listenTcp(port)) {
