@@ -2618,6 +2618,10 @@ p, li { white-space: pre-wrap; }
         <source>Début proposé à l&apos;heure de l&apos;ordinateur (heure de l&apos;appareil inconnue)</source>
         <translation>Start proposed in the computer&apos;s time (device time unknown)</translation>
     </message>
+    <message>
+        <source>Début proposé à l&apos;heure de l&apos;ordinateur (aucun appareil connecté)</source>
+        <translation>Start proposed in the computer&apos;s time (no device connected)</translation>
+    </message>
 </context>
 <context>
     <name>SettingsFactory</name>

@@ -2609,6 +2609,10 @@ p, li { white-space: pre-wrap; }
         <source>Début proposé à l&apos;heure de l&apos;ordinateur (heure de l&apos;appareil inconnue)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Début proposé à l&apos;heure de l&apos;ordinateur (aucun appareil connecté)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SettingsFactory</name>

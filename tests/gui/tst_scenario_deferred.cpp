@@ -8,10 +8,14 @@
 #include "application/HalvorenApplication.h"
 #include "mainwindow/MainWindow.h"
 #include "selection/SelectionWidget.h"
+#include "utils/qt/ProposedStart.h"
 
 #include <QDateTimeEdit>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 
 #include <cmath>
 
@@ -28,6 +32,8 @@ private Q_SLOTS:
     void deferredWindowAndMemoryDownloadAgree();
     void defaultStartFollowsTheDeviceClock_data();
     void defaultStartFollowsTheDeviceClock();
+    void memoryPageStartTurnsWithTheDeviceHour_data();
+    void memoryPageStartTurnsWithTheDeviceHour();
 };
 
 void TestScenarioDeferred::deferredWindowAndMemoryDownloadAgree_data()
@@ -175,17 +181,17 @@ void TestScenarioDeferred::defaultStartFollowsTheDeviceClock()
     // The proposal made between two moments, by a clock running offsetMs from the computer's:
     // the hour may turn meanwhile.
     const auto proposedBetween = [](const QDateTime& proposal, const QDateTime& before, qint64 offsetMs) {
-        return proposal == SelectionWidget::defaultDeferredStart(before.addMSecs(offsetMs))
-               || proposal == SelectionWidget::defaultDeferredStart(QDateTime::currentDateTimeUtc().addMSecs(offsetMs));
+        return proposal == ProposedStart::startFor(before.addMSecs(offsetMs))
+               || proposal == ProposedStart::startFor(QDateTime::currentDateTimeUtc().addMSecs(offsetMs));
     };
     const QDateTime beforeWindow = QDateTime::currentDateTimeUtc();
     startWindow();
     auto* start = child<QDateTimeEdit>(m_program->window(), "startDateTimeEdit");
     auto* clock = child<QLabel>(m_program->window(), "startClockLabel");
     QVERIFY(start && clock);
-    // Proposed by the computer's clock while no device told its time.
+    // Proposed by the computer's clock while no device is connected.
     QVERIFY(proposedBetween(start->dateTime(), beforeWindow, 0));
-    QCOMPARE(clock->text(), QStringLiteral("Début proposé à l'heure de l'ordinateur (heure de l'appareil inconnue)"));
+    QCOMPARE(clock->text(), QStringLiteral("Début proposé à l'heure de l'ordinateur (aucun appareil connecté)"));
     const QDateTime typedStart(QDate(2014, 6, 1), QTime(10, 0), Qt::UTC);
     if (typed)
         start->setDateTime(typedStart);
@@ -204,6 +210,81 @@ void TestScenarioDeferred::defaultStartFollowsTheDeviceClock()
     // The device's time is the computer's run by the difference told, within the answer's second.
     const qint64 toldAheadMs = QDateTime::currentDateTimeUtc().msecsTo(controller()->getDataSourceDeviceTime());
     QVERIFY2(qAbs(toldAheadMs - aheadMs) < 5000, qPrintable(QString::number(toldAheadMs)));
+}
+
+void TestScenarioDeferred::memoryPageStartTurnsWithTheDeviceHour_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("away");
+    for (const QString& link : {QStringLiteral("tcp"), QStringLiteral("serial")}) {
+        QTest::addRow("%s, the Visualisation tab meanwhile", qPrintable(link)) << link << QStringLiteral("tab");
+        QTest::addRow("%s, the Configuration page meanwhile", qPrintable(link)) << link << QStringLiteral("page");
+        QTest::addRow("%s, the page left shown", qPrintable(link)) << link << QString();
+    }
+}
+
+// A device about two hours ahead of the computer, its clock some seconds short of five
+// minutes past a whole hour: the memory page reached as the operator reaches it, through the
+// window's tab and the device's page list, proposes the device's last hour but one; once the
+// device's clock passed the five minutes, the page shown again, or left shown, proposes the
+// next one, and so does the deferred panel.
+void TestScenarioDeferred::memoryPageStartTurnsWithTheDeviceHour()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, away);
+    const qint64 hourMs = 3600 * 1000LL;
+    const qint64 leadMs = 25 * 1000;
+    const qint64 computerMs = QDateTime::currentMSecsSinceEpoch();
+    const qint64 turnMs = (computerMs / hourMs + 3) * hourMs;
+    m_simulator->state().clockOffsetMs = turnMs + 300 * 1000 - leadMs - computerMs;
+    connectOver(link);
+    // Ticking a channel asks the device its time.
+    selectForAcquisition({QStringLiteral("BDF")});
+    QTRY_VERIFY_WITH_TIMEOUT(controller()->getDataSourceDeviceTime().isValid(), 10000);
+
+    auto* tabs = child<QTabWidget>(m_program->window(), "tabWidget");
+    QWidget* memory = page("VR7MemoryWidget");
+    QVERIFY(tabs && memory);
+    auto* pages = child<QListWidget>(page("VR7InternalWidget"), "listWidget");
+    QVERIFY(pages);
+    const auto clickTab = [tabs](const QString& text) {
+        for (int index = 0; index < tabs->count(); ++index) {
+            if (tabs->tabText(index).remove(QLatin1Char('&')) == text)
+                QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(index).center());
+        }
+    };
+    const auto clickPage = [pages](int row) {
+        QTest::mouseClick(pages->viewport(), Qt::LeftButton, {}, pages->visualItemRect(pages->item(row)).center());
+    };
+    const int memoryRow = 5;
+    clickTab(QStringLiteral("Gestion VR7D"));
+    clickPage(memoryRow);
+    QTRY_VERIFY_WITH_TIMEOUT(memory->isVisible(), 5000);
+
+    auto* start = child<QDateTimeEdit>(memory, "startDateTimeEdit");
+    auto* clock = child<QLabel>(memory, "startClockLabel");
+    auto* deferredStart = child<QDateTimeEdit>(m_program->window()->findChild<SelectionWidget*>(), "startDateTimeEdit");
+    const QDateTime before = QDateTime::fromMSecsSinceEpoch(turnMs - 2 * hourMs, Qt::UTC);
+    const QDateTime after = QDateTime::fromMSecsSinceEpoch(turnMs - hourMs, Qt::UTC);
+    // On a machine that took the lead to get there, the hour turned already.
+    QVERIFY2(start->dateTime().toUTC() == before || start->dateTime().toUTC() == after,
+             qPrintable(start->dateTime().toUTC().toString(Qt::ISODate)));
+    QCOMPARE(clock->text(), QStringLiteral("Début proposé à l'heure du VR7"));
+
+    if (away == QLatin1String("tab"))
+        clickTab(QStringLiteral("Visualisation"));
+    else if (away == QLatin1String("page"))
+        clickPage(0);
+    const auto deviceNowMs = [this] { return controller()->getDataSourceDeviceTime().toMSecsSinceEpoch(); };
+    QTRY_VERIFY_WITH_TIMEOUT(deviceNowMs() > turnMs + 300 * 1000 + 2000, leadMs + 30000);
+    if (away == QLatin1String("tab"))
+        clickTab(QStringLiteral("Gestion VR7D"));
+    else if (away == QLatin1String("page"))
+        clickPage(memoryRow);
+    QVERIFY(memory->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(start->dateTime().toUTC(), after, 5000);
+    QCOMPARE(clock->text(), QStringLiteral("Début proposé à l'heure du VR7"));
+    QTRY_COMPARE_WITH_TIMEOUT(deferredStart->dateTime().toUTC(), after, 5000);
 }
 
 HALVOREN_GUI_TEST_MAIN(TestScenarioDeferred)

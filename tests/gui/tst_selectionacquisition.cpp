@@ -1,4 +1,5 @@
 #include "SelectionDockFixture.h"
+#include "utils/qt/ProposedStart.h"
 
 using namespace Halvoren::Core::Log;
 
@@ -35,15 +36,15 @@ private slots:
     {
         QFETCH(QDateTime, now);
         QFETCH(QDateTime, start);
-        QCOMPARE(SelectionWidget::defaultDeferredStart(now), start);
-        QCOMPARE(SelectionWidget::defaultDeferredStart(now).timeSpec(), Qt::UTC);
+        QCOMPARE(ProposedStart::startFor(now), start);
+        QCOMPARE(ProposedStart::startFor(now).timeSpec(), Qt::UTC);
     }
 
     void aFreshDockIsInRealTimeWithTheDefaultWindow()
     {
-        const QDateTime before = SelectionWidget::defaultDeferredStart(QDateTime::currentDateTimeUtc());
+        const QDateTime before = ProposedStart::startFor(QDateTime::currentDateTimeUtc());
         SelectionWidget widget;
-        const QDateTime after = SelectionWidget::defaultDeferredStart(QDateTime::currentDateTimeUtc());
+        const QDateTime after = ProposedStart::startFor(QDateTime::currentDateTimeUtc());
         widget.show();
         QVERIFY(widget.findChild<QRadioButton*>("realTimeRadioButton")->isChecked());
         QVERIFY(!widget.findChild<QWidget*>("widgetDifferedParams")->isVisible());

@@ -1,4 +1,5 @@
 #include "VR7MaintenancePageFixture.h"
+#include "utils/qt/ProposedStart.h"
 
 // The memory page: its tree of channels, the download of the ticked ones over the window shown,
 // and the erasures confirmed and kept from a running download.
@@ -14,6 +15,7 @@ private Q_SLOTS:
     void memoryDownloadOfTheTickedChannels();
     void memoryPageFollowsTheDevicesClock();
     void memoryPageOffersItsStartAgainWhenShown();
+    void memoryPageSaysTheClockItFollowsNow();
     void memoryWindowStartsAtTheSecondShown_data();
     void memoryWindowStartsAtTheSecondShown();
     void memoryDownloadAsksBeforeReplacingAFile();
@@ -207,6 +209,48 @@ void TestVR7MemoryPage::memoryPageOffersItsStartAgainWhenShown()
     unseen.show();
     QCOMPARE(unseenStart->dateTime().toUTC(), after);
     QCOMPARE(child<QLabel>(unseen, "startClockLabel")->text(), QStringLiteral("Début proposé à l'heure du VR7"));
+}
+
+// A device days ahead told its time, then stops answering: a page shown meanwhile says at once
+// that its proposal follows the computer's clock, and proposes by it.
+void TestVR7MemoryPage::memoryPageSaysTheClockItFollowsNow()
+{
+    const qint64 aheadMs = 3 * 24 * 3600 * 1000LL;
+    m_device->simulator->state().clockOffsetMs = aheadMs;
+    VR7MemoryWidget page;
+    VR7MemoryWidget shown;
+    QVERIFY(connectThrough(page, shown));
+    shown.show();
+    auto* shownStart = child<QDateTimeEdit>(shown, "startDateTimeEdit");
+    auto* shownClock = child<QLabel>(shown, "startClockLabel");
+    const auto proposedBy = [shownStart](qint64 offsetMs, const QDateTime& before) {
+        return shownStart->dateTime() == ProposedStart::startFor(before.addMSecs(offsetMs))
+               || shownStart->dateTime() == ProposedStart::startFor(QDateTime::currentDateTimeUtc().addMSecs(offsetMs));
+    };
+
+    // A download of a window after the device's time asks it, and is refused.
+    auto* tree = child<QTreeWidget>(page, "treeWidget");
+    QTRY_VERIFY_WITH_TIMEOUT(findItem(tree, "SX_LX", "BDF"), 5000);
+    findItem(tree, "SX_LX", "BDF")->setCheckState(0, Qt::Checked);
+    child<QDateTimeEdit>(page, "startDateTimeEdit")
+        ->setDateTime(QDateTime::currentDateTimeUtc().addMSecs(aheadMs).addDays(1));
+    child<QLineEdit>(page, "lineEditOutput")->setText(m_folder->filePath(QStringLiteral("memory.mseed")));
+    auto* download = child<QPushButton>(page, "downloadPushButton");
+    QTRY_VERIFY_WITH_TIMEOUT(download->isEnabled(), 5000);
+    const QDateTime beforeTold = QDateTime::currentDateTimeUtc();
+    QTest::mouseClick(download, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(shownClock->text(), QStringLiteral("Début proposé à l'heure du VR7"), 10000);
+    QVERIFY(proposedBy(aheadMs, beforeTold));
+
+    // The device freezes; the next download asks its time in vain.
+    QTRY_VERIFY_WITH_TIMEOUT(download->isEnabled(), 10000);
+    m_device->simulator->state().frozen = true;
+    const QDateTime beforeForgotten = QDateTime::currentDateTimeUtc();
+    QTest::mouseClick(download, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(shownClock->text(),
+                              QStringLiteral("Début proposé à l'heure de l'ordinateur (heure du VR7 inconnue)"), 15000);
+    QVERIFY(proposedBy(0, beforeForgotten));
+    QVERIFY(shownClock->isVisible());
 }
 
 void TestVR7MemoryPage::memoryWindowStartsAtTheSecondShown_data()

@@ -16,6 +16,7 @@
 #include "log/LoggerFactory.h"
 #include "tree/SelectionTreeWidgetItem.h"
 #include "utils/qt/FocusChain.h"
+#include "utils/qt/ProposedStart.h"
 
 #include <QMenu>
 
@@ -105,9 +106,8 @@ public:
     Ui::SelectionWidget* ui = nullptr;
     TellingFolderDelegate* m_fileRows = nullptr;
     QPersistentModelIndex m_described;
-    // The operator set the start: the dock proposes none any more.
-    bool m_startSet = false;
-    bool m_offeringStart = false;
+    // The start offered until the operator sets one, on the device's clock while it is known.
+    ProposedStart* m_proposedStart = nullptr;
     HalvorenLogger m_logger = LoggerFactory::instance().getLogger(QStringLiteral("SelectionWidget"));
 };
 
@@ -151,15 +151,17 @@ SelectionWidget::SelectionWidget(QWidget* parent)
     connect(DataSourceController::instance(), &IDataSourceController::dataSourceConnectionStateChanged, this,
             &SelectionWidget::onInitializeTabWidget);
     // The window is sent to the device, which serves it by its own clock: another device,
-    // or one that told its time, may run apart from the computer.
-    connect(DataSourceController::instance(), &IDataSourceController::dataSourceConnectionStateChanged, this,
-            &SelectionWidget::offerDefaultStart);
-    connect(DataSourceController::instance(), &IDataSourceController::dataSourceChanged, this,
-            &SelectionWidget::offerDefaultStart);
-    connect(DataSourceController::instance(), &IDataSourceController::dataSourceDeviceClockTold, this,
-            &SelectionWidget::offerDefaultStart);
-
-    offerDefaultStart();
+    // or one that told its time or stopped answering, may run apart from the computer.
+    d->m_proposedStart = new ProposedStart(
+        ui->startDateTimeEdit, ui->startClockLabel,
+        [] { return DataSourceController::instance()->getDataSourceDeviceTime(); }, &SelectionWidget::followedClock);
+    connect(DataSourceController::instance(), &IDataSourceController::dataSourceConnectionStateChanged,
+            d->m_proposedStart, &ProposedStart::offer);
+    connect(DataSourceController::instance(), &IDataSourceController::dataSourceChanged, d->m_proposedStart,
+            &ProposedStart::offer);
+    connect(DataSourceController::instance(), &IDataSourceController::dataSourceDeviceClockTold,
+            d->m_proposedStart, &ProposedStart::offer);
+    d->m_proposedStart->offer();
     ui->durationTimeEdit->setTime(QTime(1, 0));
     onDifferedTimeRadioStateChanged(false);
 
@@ -216,13 +218,6 @@ SelectionWidget::~SelectionWidget()
     while (ui->saveTreeWidget->topLevelItemCount() > 0)
         ui->saveTreeWidget->takeTopLevelItem(0);
     delete ui;
-}
-
-QDateTime SelectionWidget::defaultDeferredStart(const QDateTime& nowUtc)
-{
-    const QDateTime margin = nowUtc.toUTC().addSecs(-300);
-    const QDateTime hour(margin.date(), QTime(margin.time().hour(), 0), Qt::UTC);
-    return hour.addSecs(-3600);
 }
 
 void SelectionWidget::updateDataSourceAcquiredNodesTreeWidget()
@@ -295,10 +290,6 @@ void SelectionWidget::onDifferedTimeRadioStateChanged(bool toggled)
 void SelectionWidget::onStartTimeEditChangedChanged(QDateTime startDateTime)
 {
     Q_UNUSED(startDateTime)
-    if (!d->m_offeringStart) {
-        d->m_startSet = true;
-        ui->startClockLabel->hide();
-    }
     updateActionStartAcquisition();
 }
 
@@ -354,18 +345,14 @@ void SelectionWidget::onValidationSearchBoxTextChanged(QString text)
     SelectionWidgetPrivate::filterTreeWidgetItem(ui->saveTreeWidget, text);
 }
 
-void SelectionWidget::offerDefaultStart()
+QString SelectionWidget::followedClock(bool deviceClock)
 {
-    if (d->m_startSet)
-        return;
-    const QDateTime deviceNow = DataSourceController::instance()->getDataSourceDeviceTime();
-    ui->startClockLabel->setText(deviceNow.isValid()
-                                     ? tr("Début proposé à l'heure de l'appareil")
-                                     : tr("Début proposé à l'heure de l'ordinateur (heure de l'appareil inconnue)"));
-    d->m_offeringStart = true;
-    ui->startDateTimeEdit->setDateTime(
-        defaultDeferredStart(deviceNow.isValid() ? deviceNow : QDateTime::currentDateTimeUtc()));
-    d->m_offeringStart = false;
+    if (deviceClock)
+        return tr("Début proposé à l'heure de l'appareil");
+    // Without a device connected, no device's clock is unknown: there is none to follow.
+    if (DataSourceController::instance()->getDataSourceConnectedState() != CONNECTED)
+        return tr("Début proposé à l'heure de l'ordinateur (aucun appareil connecté)");
+    return tr("Début proposé à l'heure de l'ordinateur (heure de l'appareil inconnue)");
 }
 
 void SelectionWidget::updateActionStartAcquisition()

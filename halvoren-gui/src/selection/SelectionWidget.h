@@ -26,10 +26,6 @@ public:
     explicit SelectionWidget(QWidget* parent = nullptr);
     ~SelectionWidget() override;
 
-    // The start of the default deferred window at nowUtc: the last whole UTC hour that ended
-    // at least five minutes before.
-    static QDateTime defaultDeferredStart(const QDateTime& nowUtc);
-
 public Q_SLOTS:
     void updateDataSourceAcquiredNodesTreeWidget();
     void reloadSaveRepository();
@@ -47,9 +43,8 @@ private Q_SLOTS:
     void onValidationSearchBoxTextChanged(QString text);
 
 private:
-    // Proposes the default start by the device's clock when its source knows it, else by
-    // the computer's, until the operator sets a start; the label says which clock.
-    void offerDefaultStart();
+    // What the proposed start follows, as the label says it.
+    static QString followedClock(bool deviceClock);
     void updateActionStartAcquisition();
     void updateSaveSelectionPage();
 

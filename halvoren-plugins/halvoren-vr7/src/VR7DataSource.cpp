@@ -94,6 +94,12 @@ VR7DataSource::VR7DataSource(QSharedPointer<VR7OwedCalibrationStops> owedStops, 
                     Q_EMIT dataSourceEvent(DeviceClockTold, {});
                 }
             });
+    // What proposes by the device's clock follows the computer's once the device left its
+    // time unanswered.
+    d->m_timeQuestion.setTimeForgotten([this] {
+        Q_EMIT deviceClockTold();
+        Q_EMIT dataSourceEvent(DeviceClockTold, {});
+    });
     // A window's silence is judged on the device's time as it answers.
     connect(d->m_device.streamWatchdog(), &VR7StreamWatchdog::deviceTimeWanted, this,
             [this] { d->m_dialogue->askDeviceTimeInStream(); });

@@ -104,7 +104,7 @@ Q_SIGNALS:
     void configureSequenceFailed(bool unanswered);
     // answered: the device sent its configuration back after the change.
     void changeLEDStateFinished(bool answered);
-    // The device told its time (deviceClockAhead).
+    // The device told its time, or did not answer when asked it (deviceClockAhead).
     void deviceClockTold();
 
 private Q_SLOTS:

@@ -19,6 +19,11 @@ void VR7DeviceTimeQuestion::setLogger(HalvorenLogger logger)
     m_logger = SilentLogger::orSilent(logger);
 }
 
+void VR7DeviceTimeQuestion::setTimeForgotten(std::function<void()> forgotten)
+{
+    m_timeForgotten = std::move(forgotten);
+}
+
 bool VR7DeviceTimeQuestion::askBeforeJudging()
 {
     if (!m_device->deviceClock().needsAsking())
@@ -32,6 +37,8 @@ bool VR7DeviceTimeQuestion::askBeforeJudging()
     if (answer != VR7LinkDialogue::TimeAnswer::Unanswered)
         return true;
     m_device->forgetDeviceTime();
+    if (m_timeForgotten)
+        m_timeForgotten();
     // The operator's own end of the link is no silence of the device.
     VR7OperatorEnd::tellFailure(m_logger, m_deviceManager, LogLevels::WarnToast,
                                 tr("Le VR7 n'a pas donné son heure (%1) : elle est tenue pour inconnue").arg(cause));

@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 
+#include <functional>
+
 class VR7DeviceKnowledge;
 class VR7DeviceManager;
 class VR7LinkDialogue;
@@ -21,6 +23,8 @@ public:
     VR7DeviceTimeQuestion(VR7LinkDialogue* dialogue, VR7DeviceKnowledge* device, VR7DeviceManager* deviceManager);
 
     void setLogger(HalvorenLogger logger);
+    // Called once the device left its time unanswered, and nothing it told holds any more.
+    void setTimeForgotten(std::function<void()> forgotten);
     // Asks, when needed, before a time window is judged. False when the source went during
     // the wait: the caller then returns at once, touching nothing. The operator may have
     // acted meanwhile: the caller checks again what it checked before.
@@ -31,6 +35,7 @@ private:
     VR7DeviceKnowledge* m_device;
     VR7DeviceManager* m_deviceManager;
     HalvorenLogger m_logger;
+    std::function<void()> m_timeForgotten;
 };
 
 #endif // VR7DEVICETIMEQUESTION_H

@@ -7,6 +7,7 @@
 #include "Utils/VR7Prompter.h"
 #include "VR7DataSource.h"
 #include "io/ReplaceQuestion.h"
+#include "utils/qt/ProposedStart.h"
 #include "utils/qt/RefusedFields.h"
 #include "utils/qt/WorkNamedAtQuit.h"
 
@@ -54,13 +55,6 @@ void deleteChildren(QTreeWidgetItem* item)
     }
 }
 
-// The start of the whole hour before the one that held the time five minutes ago.
-QDateTime defaultStart(qint64 nowMs)
-{
-    const QDateTime fiveMinutesAgo = QDateTime::fromMSecsSinceEpoch(nowMs, Qt::UTC).addSecs(-300);
-    return QDateTime(fiveMinutesAgo.date(), QTime(fiveMinutesAgo.time().hour(), 0), Qt::UTC).addSecs(-3600);
-}
-
 // The date-time edit shows whole seconds: the window starts at the second shown, not at
 // milliseconds the page kept out of sight.
 QDateTime shownSecond(const QDateTime& dateTime)
@@ -82,9 +76,8 @@ public:
     static QStringList shownPaths(QTreeWidgetItem* item, const QString& above);
 
     QPointer<VR7DataSource> m_dataSource;
-    // The operator set the start: the page offers none any more.
-    bool m_startSet = false;
-    bool m_offeringStart = false;
+    // The start offered until the operator sets one, on the device's clock while it is known.
+    ProposedStart* m_proposedStart = nullptr;
     // The file of the last download asked for.
     QString m_downloadOutput;
     // The download under way, for the program's quit to name; null when none runs.
@@ -145,14 +138,19 @@ VR7MemoryWidget::VR7MemoryWidget(QWidget* parent)
 {
     ui->setupUi(this);
     ui->startDateTimeEdit->setTimeSpec(Qt::UTC);
-    offerDefaultStart();
-    connect(ui->startDateTimeEdit, &QDateTimeEdit::dateTimeChanged, this, [this] {
-        if (d->m_offeringStart)
-            return;
-        d->m_startSet = true;
-        // The start is the operator's: no clock proposed it.
-        ui->startClockLabel->hide();
-    });
+    d->m_proposedStart = new ProposedStart(
+        ui->startDateTimeEdit, ui->startClockLabel,
+        [this] {
+            qint64 aheadMs = 0;
+            if (!d->m_dataSource || !d->m_dataSource->deviceClockAhead(&aheadMs))
+                return QDateTime();
+            return QDateTime::currentDateTimeUtc().addMSecs(aheadMs);
+        },
+        [](bool deviceClock) {
+            return deviceClock ? tr("Début proposé à l'heure du VR7")
+                               : tr("Début proposé à l'heure de l'ordinateur (heure du VR7 inconnue)");
+        });
+    d->m_proposedStart->offer();
     ui->eraseDataPushButton->setEnabled(false);
     ui->eraseAllPushButton->setEnabled(false);
     ui->downloadPushButton->setEnabled(false);
@@ -169,31 +167,16 @@ void VR7MemoryWidget::setDataSource(VR7DataSource* dataSource)
     connect(dataSource, &VR7DataSource::availableStateChanged, this, &VR7MemoryWidget::updatePanelState);
     // A source unloaded in the middle of a download tells no end of it.
     connect(dataSource, &QObject::destroyed, this, &VR7MemoryWidget::followDownload);
-    // The memory holds the device's hours, which may run days apart from the computer's.
-    connect(dataSource, &VR7DataSource::deviceClockTold, this, &VR7MemoryWidget::offerDefaultStart);
-    offerDefaultStart();
-}
-
-void VR7MemoryWidget::offerDefaultStart()
-{
-    if (d->m_startSet)
-        return;
-    qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
-    qint64 aheadMs = 0;
-    const bool deviceTime = d->m_dataSource && d->m_dataSource->deviceClockAhead(&aheadMs);
-    if (deviceTime)
-        nowMs += aheadMs;
-    ui->startClockLabel->setText(deviceTime ? tr("Début proposé à l'heure du VR7")
-                                            : tr("Début proposé à l'heure de l'ordinateur (heure du VR7 inconnue)"));
-    d->m_offeringStart = true;
-    ui->startDateTimeEdit->setDateTime(defaultStart(nowMs));
-    d->m_offeringStart = false;
+    // The memory holds the device's hours, which may run days apart from the computer's; a
+    // device that stops answering leaves the computer's clock to follow.
+    connect(dataSource, &VR7DataSource::deviceClockTold, d->m_proposedStart, &ProposedStart::offer);
+    d->m_proposedStart->offer();
 }
 
 void VR7MemoryWidget::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    offerDefaultStart();
+    d->m_proposedStart->offer();
 }
 
 VR7DataSource* VR7MemoryWidget::getDataSource() const
@@ -213,7 +196,7 @@ void VR7MemoryWidget::onDataSourceEvent(DataSourceEventType dataSourceEventType,
             && VR7MemoryWidgetPrivate::shownPaths(ui->treeWidget) != nodePaths(d->m_dataSource->getAvailableNodes()))
             updateAvailableNodes();
         // Another device may run another clock; a device left told nothing any more.
-        offerDefaultStart();
+        d->m_proposedStart->offer();
         updatePanelState();
         break;
     case AcquisitionStateChanged:

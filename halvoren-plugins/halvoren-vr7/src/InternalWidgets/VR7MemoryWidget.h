@@ -30,9 +30,6 @@ private Q_SLOTS:
     void onDataSourceEvent(DataSourceEventType dataSourceEventType, QVariantMap dataSourceEventArgs);
     void updatePanelState();
     void updateAvailableNodes();
-    // The start the page offers until the operator sets one: the whole hour before the one
-    // that held the time five minutes ago, on the device's clock when it told it.
-    void offerDefaultStart();
     void on_toolButtonOutput_clicked();
     void on_lineEditOutput_textChanged(QString text);
     void on_downloadPushButton_clicked();
@@ -40,7 +37,7 @@ private Q_SLOTS:
     void on_eraseAllPushButton_clicked();
 
 protected:
-    // The start offered when the page was made or last told may be hours old by now.
+    // The device's clock, told or forgotten while the page was hidden, is read again.
     void showEvent(QShowEvent* event) override;
 
 private:
