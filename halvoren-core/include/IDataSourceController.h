@@ -129,7 +129,8 @@ Q_SIGNALS:
     // A transfer of the source's own reached that time of its window [start, end], on the
     // device's clock (ms since 1970-01-01 UTC).
     void dataSourceTransferReached(qint64 reachedMs, qint64 windowStartMs, qint64 windowEndMs);
-    // The device told its time (see getDataSourceDeviceTime).
+    // The device told its time, or left it unanswered and it is no longer known (see
+    // getDataSourceDeviceTime).
     void dataSourceDeviceClockTold();
 };
 

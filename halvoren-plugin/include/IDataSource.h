@@ -46,8 +46,8 @@ enum DataSourceEventType
     // The devices owed a calibration stop (left running an excitation when their link was
     // lost, or their stop refused) changed; see CalibrationStopsOwedArgs.
     CalibrationStopsOwed = 6,
-    // The device told its time: IDataSource::DeviceTimeProperty may follow another difference
-    // from the computer's clock.
+    // The device told its time, or left it unanswered: IDataSource::DeviceTimeProperty may
+    // follow another difference from the computer's clock, or none.
     DeviceClockTold = 7
 };
 
