@@ -1,3 +1,4 @@
+#include "FocusSight.h"
 #include "HalvorenGuiTest.h"
 #include "MainWindowFixture.h"
 #include "ScriptedPrompter.h"
@@ -14,14 +15,20 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDockWidget>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 using namespace Halvoren::Core::Log;
 
@@ -292,6 +299,143 @@ private slots:
         QVERIFY2(!connection->isAncestorOf(focus), focus->metaObject()->className());
         QTest::keyClick(focus, Qt::Key_Space);
         QCOMPARE(pressed.count(), 0);
+    }
+
+    // At every stop of Tab in the window, the banner's buttons under their style sheets
+    // included, a ring the operator sees stands around the focused control.
+    void theRingShowsAtEveryStop()
+    {
+        DataSourceController::instance()->createDataSource(QStringLiteral("FakeDriver"), false,
+                                                           Configuration{{QStringLiteral("port"), QStringLiteral("COM3")}});
+        QVERIFY(showActive());
+        // A banner counting another message: its list's button and its close button show.
+        banner()->showNotification(QStringLiteral("premier"), ToastWidget::InformationToast, 60000);
+        banner()->showNotification(QStringLiteral("deuxième"), ToastWidget::WarningToast, 60000);
+        auto* others = banner()->findChild<QWidget*>(QStringLiteral("toolButtonOthers"));
+        QTRY_VERIFY(others->isVisible());
+        QWidget* first = tabs()->tabBar();
+        first->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(first->hasFocus());
+        QStringList unringed;
+        bool othersReached = false;
+        for (int press = 0; press < 300; ++press) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* stop = QApplication::focusWidget();
+            QVERIFY(stop);
+            if (stop == first)
+                break;
+            othersReached = othersReached || stop == others;
+            if (!FocusSight::ringShows(stop))
+                unringed << QStringLiteral("%1 (%2): %3 px")
+                                .arg(stop->objectName(), stop->metaObject()->className())
+                                .arg(FocusSight::ringPixels(stop));
+        }
+        QVERIFY(othersReached);
+        QVERIFY2(unringed.isEmpty(), qPrintable(unringed.join(QStringLiteral(", "))));
+    }
+
+    // A control the keyboard brings the focus to inside a scroll area is scrolled into its
+    // view, whichever way the focus came: Tab from outside the area, back from after it.
+    void theFocusedControlIsScrolledIntoView()
+    {
+        QVERIFY(showActive());
+        QScopedPointer<QDockWidget> dock(new QDockWidget(window()));
+        auto* holder = new QWidget;
+        auto* rows = new QVBoxLayout(holder);
+        auto* before = new QPushButton(QStringLiteral("avant"));
+        auto* area = new QScrollArea;
+        auto* after = new QPushButton(QStringLiteral("après"));
+        auto* content = new QWidget;
+        auto* buttons = new QVBoxLayout(content);
+        for (int row = 0; row < 30; ++row)
+            buttons->addWidget(new QPushButton(QString::number(row)));
+        area->setWidget(content);
+        area->setFixedHeight(120);
+        rows->addWidget(before);
+        rows->addWidget(area);
+        rows->addWidget(after);
+        dock->setWidget(holder);
+        window()->addDockWidget(Qt::LeftDockWidgetArea, dock.data());
+        dock->show();
+        QTRY_VERIFY(area->isVisible());
+
+        // Scrolled to the middle, as a wheel leaves it.
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum() / 2);
+        before->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(before->hasFocus());
+        for (int press = 0; press < 3 && !content->isAncestorOf(QApplication::focusWidget()); ++press)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(content->isAncestorOf(QApplication::focusWidget()));
+        QVERIFY(FocusSight::inSight(QApplication::focusWidget()));
+
+        area->verticalScrollBar()->setValue(0);
+        after->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(after->hasFocus());
+        QTest::keyClick(after, Qt::Key_Backtab);
+        QVERIFY(content->isAncestorOf(QApplication::focusWidget()));
+        QVERIFY(FocusSight::inSight(QApplication::focusWidget()));
+        window()->removeDockWidget(dock.data());
+    }
+
+    void aDisabledControlLeavesTheFocusNear_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("the acquisition's start") << "startAcquisitionToolButton";
+        QTest::newRow("the acquisition's stop") << "stopAcquisitionToolButton";
+        QTest::newRow("the last button of a panel") << "last";
+    }
+
+    // A control holding the focus as it is disabled (a command run, a link gone) leaves the
+    // focus to a control beside it, not to whatever comes next in the window's Tab chain.
+    void aDisabledControlLeavesTheFocusNear()
+    {
+        QFETCH(QString, control);
+        DataSourceController::instance()->createDataSource(QStringLiteral("FakeDriver"), false,
+                                                           Configuration{{QStringLiteral("port"), QStringLiteral("COM3")}});
+        QVERIFY(showActive());
+        ActionManager* commands = m_program->application()->getActionManager();
+        QScopedPointer<QDockWidget> dock;
+        QWidget* button = nullptr;
+        std::function<void()> disable;
+        if (control == QLatin1String("last")) {
+            dock.reset(new QDockWidget(window()));
+            auto* panel = new QWidget;
+            auto* row = new QHBoxLayout(panel);
+            row->addWidget(new QPushButton(QStringLiteral("un")));
+            button = new QPushButton(QStringLiteral("deux"));
+            row->addWidget(button);
+            dock->setWidget(panel);
+            window()->addDockWidget(Qt::LeftDockWidgetArea, dock.data());
+            dock->show();
+            disable = [button] { button->setEnabled(false); };
+        } else {
+            button = child<QWidget>(control);
+            QVERIFY(button);
+            // The two commands trade their states as an acquisition starts or stops.
+            QAction* start = commands->startAcquisitionAction();
+            QAction* stop = commands->stopAcquisitionAction();
+            const bool starting = control.startsWith(QLatin1String("start"));
+            start->setEnabled(!starting);
+            stop->setEnabled(starting);
+            start->setEnabled(starting);
+            stop->setEnabled(!starting);
+            disable = [start, stop, starting] {
+                (starting ? start : stop)->setEnabled(false);
+                (starting ? stop : start)->setEnabled(true);
+            };
+        }
+        QTRY_VERIFY(button->isVisible() && button->isEnabled());
+        button->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(button->hasFocus());
+        disable();
+        QVERIFY(!button->isEnabled());
+        QTRY_VERIFY(QApplication::focusWidget() && button->parentWidget()->isAncestorOf(QApplication::focusWidget()));
+        QWidget* focus = QApplication::focusWidget();
+        // And stays there once the window's events are through.
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), focus);
+        if (dock)
+            window()->removeDockWidget(dock.data());
     }
 
     void returnPressesTheFocusedButton_data()

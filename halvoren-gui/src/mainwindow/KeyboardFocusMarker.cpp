@@ -4,6 +4,26 @@
 #include <QFocusEvent>
 #include <QFocusFrame>
 #include <QPalette>
+#include <QProxyStyle>
+
+namespace {
+
+// The ring stands over the control, in the nearest window, tool bar or scrolled view: a
+// control flush with its panel's edges (a line at the dock's foot, a button at a tool bar's
+// end) would otherwise clip it away.
+class RingAboveControls : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override
+    {
+        if (hint == SH_FocusFrame_AboveWidget)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
+} // namespace
 
 KeyboardFocusMarker::KeyboardFocusMarker(QObject* parent) : QObject(parent)
 {
@@ -12,8 +32,9 @@ KeyboardFocusMarker::KeyboardFocusMarker(QObject* parent) : QObject(parent)
 
 KeyboardFocusMarker::~KeyboardFocusMarker()
 {
-    // The frame lives beside the control it rings, and goes with that control's parent.
+    // The frame lives over the control it rings, and goes with the frame's parent.
     delete m_frame;
+    delete m_ringStyle;
 }
 
 QWidget* KeyboardFocusMarker::markedControl() const
@@ -58,11 +79,18 @@ void KeyboardFocusMarker::mark(QWidget* control)
     if (!m_frame) {
         m_frame = new QFocusFrame;
         m_frame->setAttribute(Qt::WA_TransparentForMouseEvents);
+        if (!m_ringStyle)
+            m_ringStyle = new RingAboveControls;
+        m_frame->setStyle(m_ringStyle);
     }
     m_frame->setWidget(control);
-    // The style draws the ring in the text colour of the frame's palette: the selection's
-    // colour stands out from the controls' own frames.
-    QPalette ring = m_frame->palette();
-    ring.setColor(QPalette::WindowText, control->palette().color(QPalette::Highlight));
-    m_frame->setPalette(ring);
+    // The ring is drawn in the selection's colour, which stands out from the controls' own
+    // frames. It is the frame's own style sheet that draws it: the frame stands beside the
+    // control, under the style sheets of the control's parents (the banner's), whose borders
+    // of no width would otherwise leave it with no room and no line.
+    const QString ring = QStringLiteral("QFocusFrame { border: %1px solid %2; background: transparent; }")
+                             .arg(RingWidth)
+                             .arg(control->palette().color(QPalette::Highlight).name());
+    if (m_frame->styleSheet() != ring)
+        m_frame->setStyleSheet(ring);
 }

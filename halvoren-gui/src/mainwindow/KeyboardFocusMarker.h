@@ -5,6 +5,7 @@
 #include <QPointer>
 
 class QFocusFrame;
+class QStyle;
 class QWidget;
 
 // Rings the control the keyboard brought the focus to, in every window of the program. Many
@@ -25,9 +26,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Pixels, around the control.
+    static const int RingWidth = 2;
+
     void mark(QWidget* control);
 
     QPointer<QFocusFrame> m_frame;
+    // The frame's style; a frame gone with its parent leaves it to the marker.
+    QPointer<QStyle> m_ringStyle;
     // The last move of the focus was the keyboard's, not the pointer's.
     bool m_keyboardLed = false;
 };

@@ -4,6 +4,8 @@
 #include "AcquisitionProgressWidget.h"
 #include "CloseAfterQuestion.h"
 #include "FlagsUtils.h"
+#include "FocusScrolledIntoView.h"
+#include "FocusStaysNear.h"
 #include "KeyboardFocusMarker.h"
 #include "MainWindowLayout.h"
 #include "OwedStopsWarning.h"
@@ -418,6 +420,8 @@ MainWindow::MainWindow(QWidget* parent)
 
     d->m_seenFocusChain = new SeenFocusChain(this);
     new KeyboardFocusMarker(this);
+    new FocusScrolledIntoView(this);
+    new FocusStaysNear(this);
     new ReturnPressesFocusedButton(this);
 
     // A calibration step that asks for the spectra shows and raises their dock.
