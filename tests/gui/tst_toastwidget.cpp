@@ -8,6 +8,8 @@
 #include "log/LoggerFactory.h"
 
 #include <QApplication>
+#include <QHash>
+#include <QImage>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
@@ -24,6 +26,8 @@
 #include <QVBoxLayout>
 
 #include <log4cplus/logger.h>
+
+#include <cmath>
 
 using namespace Halvoren::Core::Log;
 
@@ -70,6 +74,38 @@ class TestToastWidget : public QObject
     static bool toastAppenderAttached()
     {
         return bool(log4cplus::Logger::getRoot().getAppender(ToastWidgetAppender::Name));
+    }
+
+    // How far apart a row's text stands from its background, as the contrast ratio of their
+    // luminances (1 for none, 21 for black on white): the row's most frequent colour is its
+    // background, its text the colour farthest from it.
+    static qreal rowContrast(const QImage& row)
+    {
+        const auto luminance = [](QRgb colour) {
+            const auto linear = [](int channel) {
+                const qreal value = channel / 255.0;
+                return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * linear(qRed(colour)) + 0.7152 * linear(qGreen(colour)) + 0.0722 * linear(qBlue(colour));
+        };
+        QHash<QRgb, int> counts;
+        for (int y = 0; y < row.height(); ++y)
+            for (int x = 0; x < row.width(); ++x)
+                ++counts[row.pixel(x, y) | 0xff000000];
+        QRgb background = 0;
+        int most = 0;
+        for (auto count = counts.cbegin(); count != counts.cend(); ++count)
+            if (count.value() > most) {
+                most = count.value();
+                background = count.key();
+            }
+        const qreal behind = luminance(background);
+        qreal best = 1;
+        for (auto count = counts.cbegin(); count != counts.cend(); ++count) {
+            const qreal text = luminance(count.key());
+            best = qMax(best, (qMax(text, behind) + 0.05) / (qMin(text, behind) + 0.05));
+        }
+        return best;
     }
 
 private slots:
@@ -388,6 +424,61 @@ private slots:
                      qPrintable(QStringLiteral("%1 px for %2").arg(shownTip->width()).arg(tip.left(40))));
             QToolTip::hideText();
         }
+    }
+
+    void theListsCurrentRowReads_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("beside an information") << int(ToastWidget::InformationToast) << false;
+        QTest::newRow("beside a warning") << int(ToastWidget::WarningToast) << false;
+        QTest::newRow("beside an error") << int(ToastWidget::ErrorToast) << false;
+        QTest::newRow("the banner empty") << int(ToastWidget::ErrorToast) << true;
+    }
+
+    // The row the keyboard walks to in the list of the other messages reads as well as in any
+    // list of the program, whatever colours the banner shows.
+    void theListsCurrentRowReads()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, closed);
+        QWidget frame;
+        Banner banner;
+        auto* rows = new QVBoxLayout(&frame);
+        rows->addWidget(&banner.bar);
+        rows->addStretch();
+        frame.resize(500, 300);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        for (const QString& message : {QStringLiteral("premier message, assez long pour remplir la ligne"),
+                                       QStringLiteral("deuxième message, assez long pour remplir la ligne"),
+                                       QStringLiteral("troisième")})
+            banner.toast->showNotification(message, ToastWidget::ToastType(type), 60000);
+        for (int closes = 0; closed && closes < 5 && banner.toast->isShowingMessage(); ++closes)
+            banner.close()->click();
+
+        QMenu* list = banner.others()->menu();
+        QList<qreal> contrasts;
+        QTimer::singleShot(0, list, [&] {
+            if (QTest::qWaitFor([list] { return list->isVisible(); }, 5000)) {
+                for (int row = 0; row < 2; ++row) {
+                    QTest::keyClick(list, Qt::Key_Down);
+                    if (!list->activeAction())
+                        continue;
+                    QRect shown = list->actionGeometry(list->activeAction());
+                    // The text, right of the messages' icons.
+                    shown.setLeft(shown.left() + shown.height() + 8);
+                    contrasts << rowContrast(list->grab(shown).toImage());
+                }
+            }
+            QTest::keyClick(list, Qt::Key_Escape);
+        });
+        banner.others()->setFocus();
+        QTest::keyClick(banner.others(), Qt::Key_Space);
+        QCOMPARE(contrasts.size(), 2);
+        // At least what the style's own selection gives its menus (3:1 and more).
+        for (qreal contrast : qAsConst(contrasts))
+            QVERIFY2(contrast >= 3, qPrintable(QString::number(contrast)));
     }
 
     void closeButtonHidesAtOnceAndTheTimeoutFollowsHarmlessly()

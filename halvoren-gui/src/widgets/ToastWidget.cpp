@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QQueue>
+#include <QScopedPointer>
 #include <QDateTime>
 #include <QTimer>
 #include <QToolBar>
@@ -60,7 +61,9 @@ public:
     QString m_standing;
     QDateTime m_standingSince;
     bool m_showingStanding = false;
-    QMenu* m_othersMenu = nullptr;
+    // Of no parent: under the banner, the messages' style sheets (the tool bar's, which
+    // reach every widget under it) would colour the list too, its current row unreadable.
+    QScopedPointer<QMenu> m_othersMenu;
 
     bool isStandingListed(const QList<Toast>& list) const
     {
@@ -130,14 +133,14 @@ ToastWidget::ToastWidget(QWidget* parent)
     d->m_timer.setSingleShot(true);
     connect(&d->m_timer, &QTimer::timeout, this, &ToastWidget::showNextOrHide);
     connect(ui->pushButtonClose, &QPushButton::clicked, this, &ToastWidget::showNextOrHide);
-    d->m_othersMenu = new QMenu(ui->toolButtonOthers);
+    d->m_othersMenu.reset(new QMenu);
     d->m_othersMenu->setToolTipsVisible(true);
-    ui->toolButtonOthers->setMenu(d->m_othersMenu);
+    ui->toolButtonOthers->setMenu(d->m_othersMenu.data());
     // Under the messages' style sheets the count would sit under the menu's arrow.
     ui->toolButtonOthers->setStyleSheet(QStringLiteral("padding-right: 12px;"));
-    connect(d->m_othersMenu, &QMenu::aboutToShow, this, &ToastWidget::listOthers);
+    connect(d->m_othersMenu.data(), &QMenu::aboutToShow, this, &ToastWidget::listOthers);
     // Long messages, a window near the screen's right edge: the list stays inside the window.
-    MenuInsideWindow::install(d->m_othersMenu, ui->toolButtonOthers);
+    MenuInsideWindow::install(d->m_othersMenu.data(), ui->toolButtonOthers);
 
     // The row keeps the height of a message while empty: nothing below it moves when one
     // shows or goes.
@@ -232,7 +235,7 @@ void ToastWidget::updateOthers()
 
 void ToastWidget::listOthers()
 {
-    QMenu* list = d->m_othersMenu;
+    QMenu* list = d->m_othersMenu.data();
     list->clear();
     const QList<ToastWidgetPrivate::Toast> others = d->others();
     QStringList lines;
