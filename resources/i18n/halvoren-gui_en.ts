@@ -538,6 +538,10 @@
         <source>Le fichier « %1 » n&apos;a pas été envoyé : la source de données n&apos;est pas connectée</source>
         <translation>The file “%1” was not sent: the data source is not connected</translation>
     </message>
+    <message>
+        <source>La commande n&apos;est pas envoyée : la source de données n&apos;est pas connectée.</source>
+        <translation>The command is not sent: the data source is not connected.</translation>
+    </message>
 </context>
 <context>
     <name>CopyToClipboardVisualizationAction</name>

@@ -538,6 +538,10 @@
         <source>Le fichier « %1 » n&apos;a pas été envoyé : la source de données n&apos;est pas connectée</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>La commande n&apos;est pas envoyée : la source de données n&apos;est pas connectée.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CopyToClipboardVisualizationAction</name>

@@ -37,6 +37,8 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QToolTip>
+#include <QVBoxLayout>
+#include <QScopeGuard>
 
 using namespace Halvoren::Core::Log;
 
@@ -201,12 +203,17 @@ private slots:
         QVERIFY(area->isEnabled() && line->isEnabled());
         QVERIFY(!send->isEnabled() && !sendFile->isEnabled());
 
-        // Return in the line with no device sends nothing, says nothing and keeps the text.
+        // Return in the line with no device sends nothing and keeps the text; the dock's log
+        // and the line itself say why, with no box to answer.
         LogCapture log;
         ScriptedPrompter prompter;
         QTest::keyClicks(line, QStringLiteral("PVR7,ETAT,1"));
         QTest::keyClick(line, Qt::Key_Return);
         QCOMPARE(line->text(), QStringLiteral("PVR7,ETAT,1"));
+        const QString why = QStringLiteral("n'est pas connectée");
+        QCOMPARE(log.count(LogLevels::Warn, why), 1);
+        QTRY_VERIFY(shownRow(why).isValid());
+        QVERIFY2(line->toolTip().contains(why), qPrintable(line->toolTip()));
         QCOMPARE(log.count(LogLevels::Error), 0);
         QVERIFY(prompter.prompts().isEmpty());
 
@@ -215,6 +222,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(sendable(), 10000);
         QCOMPARE(controller->getDataSourceConnectedState(), CONNECTED);
         QCOMPARE(line->text(), QStringLiteral("PVR7,ETAT,1"));
+        // Connected, the line no longer says it cannot send.
+        QVERIFY2(!line->toolTip().contains(why), qPrintable(line->toolTip()));
 
         m_simulator->closeConnection();
         QTRY_VERIFY_WITH_TIMEOUT(!send->isEnabled() && !sendFile->isEnabled(), 10000);
@@ -259,6 +268,41 @@ private slots:
         QTRY_COMPARE(log.count(LogLevels::ErrorToast, QStringLiteral("Le fichier « commands.bin » n'a pas été envoyé")),
                      1);
         QVERIFY(!m_simulator->receivedBytes().contains("FILESTART"));
+    }
+
+    void theFocusStaysInTheDockWhenTheLinkGoes_data()
+    {
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("the send button") << "inputCmdSendpushButton";
+        QTest::newRow("the file button") << "execFilePushButton";
+    }
+
+    // A send button holding the focus as the link goes is disabled: the focus goes to the
+    // line of the same dock, never to a control elsewhere in the window.
+    void theFocusStaysInTheDockWhenTheLinkGoes()
+    {
+        QFETCH(QString, focused);
+        QWidget window;
+        auto* rows = new QVBoxLayout(&window);
+        rows->addWidget(new QLineEdit(QStringLiteral("ailleurs")));
+        rows->addWidget(m_widget.data());
+        rows->addWidget(new QLineEdit(QStringLiteral("ailleurs")));
+        const auto giveBack = qScopeGuard([this] { m_widget->setParent(nullptr); });
+        connectSource();
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto* button = child<QPushButton>(focused.toLatin1().constData());
+        QVERIFY(button->isEnabled());
+        button->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(button->hasFocus());
+
+        m_simulator->closeConnection();
+        QTRY_VERIFY_WITH_TIMEOUT(!button->isEnabled(), 10000);
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY2(focus == child<QLineEdit>("inputCmdLineEdit"),
+                 focus ? qPrintable(focus->objectName() + QLatin1Char(' ') + focus->metaObject()->className())
+                       : "nothing");
     }
 
     void manualCommandReachesTheDeviceWithItsLineEnd_data()

@@ -229,8 +229,14 @@ bool ConnectionWidget::eventFilter(QObject* obj, QEvent* evt)
 void ConnectionWidget::onNewManualCommandReceived()
 {
     const QString text = ui->inputCmdLineEdit->text();
-    if (text.isEmpty() || !isSourceConnected())
+    if (text.isEmpty())
         return;
+    if (!isSourceConnected()) {
+        // Said in the dock's log, above the line, and in the line's tool tip; his text is kept
+        // for the connection to come.
+        HALVOREN_LOG(d->m_logger, LogLevels::Warn, notSentReason());
+        return;
+    }
     const QByteArray lineEnd = ui->comboBox->currentData().toByteArray();
     DataSourceController::instance()->sendNewManualCommand((text + QString::fromLatin1(lineEnd)).toLatin1());
     // Kept, selected: a link that goes before the device has it loses nothing typed, and the
@@ -365,8 +371,20 @@ void ConnectionWidget::sendCommandFile(const QString& title, const QString& file
 void ConnectionWidget::updateCmdLayoutState()
 {
     // The line is prepared once a source is chosen; it is sent only to a connected one.
-    ui->inputCmdWidget->setEnabled(DataSourceController::instance()->isDataSourceActive());
+    const bool active = DataSourceController::instance()->isDataSourceActive();
     const bool connected = isSourceConnected();
+    // A send button about to be disabled gives the focus to the line of the same dock, not to
+    // whatever control of the window follows it.
+    const QWidget* focus = window()->focusWidget();
+    if (active && !connected && (focus == ui->inputCmdSendpushButton || focus == ui->execFilePushButton))
+        ui->inputCmdLineEdit->setFocus(Qt::OtherFocusReason);
+    ui->inputCmdWidget->setEnabled(active);
     ui->inputCmdSendpushButton->setEnabled(connected);
     ui->execFilePushButton->setEnabled(connected);
+    ui->inputCmdLineEdit->setToolTip(active && !connected ? notSentReason() : QString());
+}
+
+QString ConnectionWidget::notSentReason()
+{
+    return tr("La commande n'est pas envoyée : la source de données n'est pas connectée.");
 }

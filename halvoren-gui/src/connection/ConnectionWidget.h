@@ -40,6 +40,8 @@ public Q_SLOTS:
     void updateCmdLayoutState();
 
 private:
+    // Why a typed command goes nowhere while the source is not connected.
+    static QString notSentReason();
     // Reads the chosen command file and asks before it goes to the device.
     void sendCommandFile(const QString& title, const QString& fileName);
     Ui::ConnectionWidget* ui;
