@@ -1,0 +1,158 @@
+#include "FocusSight.h"
+#include "HalvorenGuiTest.h"
+#include "KeyboardOperator.h"
+#include "ProgramFixture.h"
+#include "Screenshots.h"
+#include "StationFile.h"
+#include "TreeItemSearch.h"
+
+#include "application/HalvorenApplication.h"
+#include "mainwindow/MainWindow.h"
+#include "tree/SelectionTreeWidgetItem.h"
+#include "visualization/VisualizationPlotWidget.h"
+#include "visualization/VisualizationWidget.h"
+#include "widgets/ToastWidget.h"
+
+#include "DataSourceController.h"
+#include "IDataManager.h"
+#include "io/ImportDataController.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+
+// Where the keyboard's focus stands, on a real X server, in the places it was lost: the
+// banner's buttons under their colours, the list of its other messages, a plot's fold
+// button below the plot list's view, the console's line with no device. Pictures of each are
+// left in <build>/screenshots/keyboardfocus-*.png for review.
+class TestKeyboardFocusXvfb : public QObject
+{
+    Q_OBJECT
+
+    QScopedPointer<ProgramFixture> m_program;
+
+    MainWindow* window() const { return m_program->window(); }
+
+    static void takePicture(QWidget* shown, const QString& name)
+    {
+        Screenshots::save(shown->grab().toImage(), QStringLiteral(HALVOREN_SCREENSHOT_DIR),
+                          QStringLiteral("keyboardfocus-") + name);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_program.reset(new ProgramFixture);
+        QVERIFY(KeyboardOperator::activate(m_program->startWindowWithChosenSource()));
+    }
+    void cleanupTestCase() { m_program.reset(); }
+
+    // Tab reaches the banner's list of other messages, ringed over the warning's colours;
+    // Space opens the list, Down walks its rows, each current one readable.
+    void theBannersButtonsAndListAtTheKeyboard()
+    {
+        auto* banner = window()->findChild<ToastWidget*>(QStringLiteral("toast"));
+        banner->showNotification(QStringLiteral("Source de données prête"), ToastWidget::InformationToast, 60000);
+        banner->showNotification(QStringLiteral("Le VR7 ne répond pas : vérifiez le câble"), ToastWidget::WarningToast,
+                                 60000);
+        auto* others = banner->findChild<QToolButton*>(QStringLiteral("toolButtonOthers"));
+        QTRY_VERIFY(others->isVisible());
+        window()->findChild<QTabWidget*>(QStringLiteral("tabWidget"))->tabBar()->setFocus(Qt::TabFocusReason);
+        QVERIFY(KeyboardOperator::tabTo(others));
+        QTRY_VERIFY(FocusSight::ringShows(others));
+        takePicture(window(), QStringLiteral("banner"));
+
+        QMenu* list = others->menu();
+        bool listed = false;
+        QTimer::singleShot(0, list, [&] {
+            if (QTest::qWaitFor([list] { return list->isVisible(); }, 5000)) {
+                QTest::keyClick(list, Qt::Key_Down);
+                listed = list->activeAction() != nullptr;
+                takePicture(list, QStringLiteral("bannerlist"));
+            }
+            QTest::keyClick(list, Qt::Key_Escape);
+        });
+        QTest::keyClick(others, Qt::Key_Space);
+        QVERIFY(listed);
+    }
+
+    // Shift+Tab from the control after the plot list stops on the last plot's fold button,
+    // scrolled into the list's view.
+    void aPlotsFoldButtonIsScrolledIntoView()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("XX.TST.00.2026.349.mseed"));
+        const QStringList channels{QStringLiteral("BDF"), QStringLiteral("LDO"), QStringLiteral("LKO"),
+                                   QStringLiteral("LWS"), QStringLiteral("LWD"), QStringLiteral("LIO"),
+                                   QStringLiteral("LII"), QStringLiteral("LCE")};
+        QVERIFY(StationFile::write(path, channels, 1765800000000000LL));
+        const IDataManager* data = DataSourceController::instance()->getDataManager();
+        m_program->application()->getImportDataController()->loadNodes(path);
+        QTRY_VERIFY(!data->getImportAvailableNodesItemsRoot().isEmpty());
+        QTreeWidgetItem* root = data->getImportAvailableNodesItemsRoot().constLast();
+        for (const QString& channel : channels) {
+            SelectionTreeWidgetItem* item = TreeItemSearch::find(root, channel);
+            QVERIFY2(item, qPrintable(channel));
+            item->setCheckState(0, Qt::Checked);
+        }
+        auto* view = window()->findChild<VisualizationWidget*>();
+        QTRY_COMPARE_WITH_TIMEOUT(view->plotWidgets().size(), channels.size(), 10000);
+        auto* area = view->findChild<QScrollArea*>(QStringLiteral("scrollArea"));
+        QTRY_VERIFY(area->widget()->height() > area->viewport()->height());
+        area->verticalScrollBar()->setValue(0);
+
+        QCheckBox* fold = view->plotWidgets().constLast()->findChild<QCheckBox*>(QStringLiteral("checkBoxExtraInfos"));
+        QVERIFY(!FocusSight::inSight(fold));
+        // The first control after the plot list in the window's Tab chain.
+        QWidget* after = fold->nextInFocusChain();
+        while (after != fold
+               && (area->isAncestorOf(after)
+                   || !(after->isVisible() && after->isEnabled() && (after->focusPolicy() & Qt::TabFocus))))
+            after = after->nextInFocusChain();
+        QVERIFY(after != fold);
+        after->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(after->hasFocus());
+        for (int press = 0; press < 5 && !area->isAncestorOf(QApplication::focusWidget()); ++press)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QWidget* stop = QApplication::focusWidget();
+        QVERIFY(area->isAncestorOf(stop));
+        QVERIFY2(FocusSight::inSight(stop), qPrintable(stop->objectName()));
+        for (int press = 0; press < 5 && !fold->hasFocus(); ++press)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QVERIFY(fold->hasFocus());
+        QVERIFY(FocusSight::inSight(fold));
+        QTRY_VERIFY(FocusSight::ringShows(fold));
+        takePicture(window(), QStringLiteral("plotlist"));
+    }
+
+    // Return in the console's line with no device connected: the line keeps its text and
+    // says why nothing went.
+    void theConsoleSaysWhyNothingIsSent()
+    {
+        auto* line = window()->findChild<QLineEdit*>(QStringLiteral("inputCmdLineEdit"));
+        QVERIFY(line);
+        QTRY_VERIFY(line->isEnabled());
+        line->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(line->hasFocus());
+        QTest::keyClicks(line, QStringLiteral("PVR7,ETAT,1"));
+        QTest::keyClick(line, Qt::Key_Return);
+        QCOMPARE(line->text(), QStringLiteral("PVR7,ETAT,1"));
+        QVERIFY(line->toolTip().contains(QStringLiteral("n'est pas connectée")));
+        // The dock's log, above the line, says it too.
+        auto* errors = window()->findChild<QToolButton*>(QStringLiteral("toolButtonErrorLogs"));
+        QTRY_COMPARE(errors->text(), QStringLiteral("Erreurs [1]"));
+        takePicture(window(), QStringLiteral("console"));
+    }
+};
+
+HALVOREN_GUI_TEST_MAIN(TestKeyboardFocusXvfb)
+#include "tst_keyboardfocus_xvfb.moc"
