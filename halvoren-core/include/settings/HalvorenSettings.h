@@ -66,6 +66,9 @@ public:
     bool isRecordingFolderChosen() const;
     // In the user's documents folder.
     static QString defaultRecordingFolder();
+    // The first recording makes the default folder, as it makes the folders below any
+    // recording folder: it is taken before it exists.
+    static bool isDefaultRecordingFolder(const QString& folder);
     virtual void saveRecordingHealthStateEnable(bool enabled);
     virtual bool getRecordingHealthStateEnable() const;
     virtual void saveGenerateRapportFileName(const QString& fileName);

@@ -271,7 +271,7 @@ void RecordingController::startRecording()
     }
     d->forgetRequests();
     if (d->m_settings && !d->m_settings->isRecordingFolderChosen()
-        && d->m_folder == HalvorenSettings::defaultRecordingFolder())
+        && HalvorenSettings::isDefaultRecordingFolder(d->m_folder))
         HALVOREN_LOG(d->m_logger, LogLevels::InfoToast,
                      tr("Aucun dossier d'enregistrement n'a été choisi : les données sont enregistrées dans %1 "
                         "(« Configurer l'enregistrement des données... » en choisit un autre)")

@@ -234,6 +234,11 @@ QString HalvorenSettings::defaultRecordingFolder()
         + QStringLiteral("/Halvoren/recordings");
 }
 
+bool HalvorenSettings::isDefaultRecordingFolder(const QString& folder)
+{
+    return !folder.isEmpty() && QDir::cleanPath(folder) == QDir::cleanPath(defaultRecordingFolder());
+}
+
 void HalvorenSettings::saveRecordingHealthStateEnable(bool enabled)
 {
     d->setValue(SettingsKeys::RecordingHealthState, enabled);

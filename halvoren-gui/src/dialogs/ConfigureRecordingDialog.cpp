@@ -7,7 +7,6 @@
 #include "log/LoggerFactory.h"
 #include "settings/HalvorenSettings.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
 
@@ -56,7 +55,7 @@ FormatType ConfigureRecordingDialog::getFormat() const
 
 void ConfigureRecordingDialog::setFolder(const QString& folder)
 {
-    if (!QFileInfo::exists(folder) && !isDefaultFolder(folder)) {
+    if (!QFileInfo::exists(folder) && !HalvorenSettings::isDefaultRecordingFolder(folder)) {
         HALVOREN_LOG(d->m_logger, LogLevels::Error,
                      tr("Initialisation: Impossible de reconnaitre le répertoire %1 comme un repertoire valide")
                          .arg(folder));
@@ -100,19 +99,13 @@ void ConfigureRecordingDialog::onRecordingFolderChosen(const QString& chosen)
     ui->recordingFolderLineEdit->setText(folder.canonicalFilePath());
 }
 
-bool ConfigureRecordingDialog::isDefaultFolder(const QString& folder)
-{
-    // The first recording makes it, as it makes the folders below any recording folder.
-    return QDir::cleanPath(folder) == QDir::cleanPath(HalvorenSettings::defaultRecordingFolder());
-}
-
 void ConfigureRecordingDialog::checkFolder()
 {
     const QString folder = getFolder();
     QString error;
     if (folder.trimmed().isEmpty())
         error = tr("Aucun répertoire d'enregistrement n'est choisi.");
-    else if (!QFileInfo(folder).isDir() && !isDefaultFolder(folder))
+    else if (!QFileInfo(folder).isDir() && !HalvorenSettings::isDefaultRecordingFolder(folder))
         error = tr("Le répertoire d'enregistrement n'existe pas.");
     ui->labelError->setText(error);
     ui->labelError->setVisible(!error.isEmpty());

@@ -35,7 +35,6 @@ private:
     void onRecordingFolderChosen(const QString& chosen);
 
     void checkFolder();
-    static bool isDefaultFolder(const QString& folder);
 
     Ui::ConfigureRecordingDialog* ui;
     QScopedPointer<ConfigureRecordingDialogPrivate> d;

@@ -5,7 +5,9 @@
 
 #include "Recording/RecordingController.h"
 #include "log/LoggerFactory.h"
+#include "settings/HalvorenSettings.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -41,8 +43,20 @@ void OpenRecordingFolderAction::onActionTriggered()
                      tr("Impossible d'utiliser les paramètre de sauvegarde car le controller d'enregistrement des données vaut null"));
         return;
     }
-    const QFileInfo folder(d->m_recordingController->getFolder());
-    if (!folder.exists()) {
+    const QString path = d->m_recordingController->getFolder();
+    // On a fresh home the default folder waits for the first recording: the operator who asks
+    // to see it gets it made, empty, rather than an error.
+    if (HalvorenSettings::isDefaultRecordingFolder(path) && !QFileInfo::exists(path)) {
+        if (!QDir().mkpath(path)) {
+            HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                         tr("Impossible de créer le répertoire d'enregistrement %1").arg(QDir::toNativeSeparators(path)));
+            return;
+        }
+        HALVOREN_LOG(d->m_logger, LogLevels::Info,
+                     tr("Répertoire d'enregistrement créé : %1").arg(QDir::toNativeSeparators(path)));
+    }
+    const QFileInfo folder(path);
+    if (!folder.isDir()) {
         HALVOREN_LOG(d->m_logger, LogLevels::Error,
                      tr("Initialisation: Impossible d'ouvrir le répertoire %1 car il n'est pas valide").arg(folder.absoluteFilePath()));
         return;
