@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -249,6 +251,51 @@ private Q_SLOTS:
         QTRY_VERIFY(QCoreApplication::instance()->findChildren<OffWindowWork*>().isEmpty());
         if (level == int(LogLevels::InfoToast))
             QCOMPARE(QSettings(path, QSettings::IniFormat).value(QStringLiteral("Station")).toString(), QStringLiteral("AB"));
+    }
+
+    // The operator's own chooser: a name typed without ".ini" under the "*.ini" filter is saved
+    // with it, and once the chooser is answered and the file work done, the keyboard's focus is
+    // back on the button that opened it, though the work held that button meanwhile.
+    void theChooserSuffixesTheNameAndTheFocusComesBack()
+    {
+        m_prompter.reset();
+        VR7InternalConfigurationWidget page;
+        FilePage editors(page);
+        page.show();
+        QApplication::setActiveWindow(&page);
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        editors.station->setText(QStringLiteral("AB"));
+
+        const auto answerChooser = [&](QPushButton* button, const QString& name) {
+            button->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(button, Qt::Key_Space);
+            QFileDialog* chooser = nullptr;
+            QTRY_VERIFY((chooser = page.findChild<QFileDialog*>()) && chooser->isVisible());
+            chooser->setDirectory(m_folder->path());
+            chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(name);
+            QMetaObject::invokeMethod(chooser, "accept");
+            QVERIFY(OwnedWorkEnd::wait(&page));
+            QTRY_VERIFY(editors.save->isEnabled() && editors.load->isEnabled());
+            // As the desktop does once the chooser is gone.
+            QTRY_VERIFY(!page.findChild<QFileDialog*>());
+            QApplication::setActiveWindow(&page);
+        };
+
+        answerChooser(editors.save, QStringLiteral("mine"));
+        if (QTest::currentTestFailed())
+            return;
+        const QString saved = m_folder->filePath(QStringLiteral("mine.ini"));
+        QCOMPARE(QSettings(saved, QSettings::IniFormat).value(QStringLiteral("Station")).toString(),
+                 QStringLiteral("AB"));
+        QVERIFY(!QFileInfo::exists(m_folder->filePath(QStringLiteral("mine"))));
+        QTRY_VERIFY(editors.save->hasFocus());
+
+        editors.station->setText(QStringLiteral("CD"));
+        answerChooser(editors.load, QStringLiteral("mine.ini"));
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(editors.station->text(), QStringLiteral("AB"));
+        QTRY_VERIFY(editors.load->hasFocus());
     }
 
 private:
