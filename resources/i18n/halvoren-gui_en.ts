@@ -1872,6 +1872,14 @@ Click Ok once this is done.</translation>
         <source>Initialisation: Impossible d&apos;ouvrir le répertoire %1</source>
         <translation>Initialisation: cannot open the folder %1</translation>
     </message>
+    <message>
+        <source>Impossible de créer le répertoire d&apos;enregistrement %1</source>
+        <translation>Cannot create the recording folder %1</translation>
+    </message>
+    <message>
+        <source>Répertoire d&apos;enregistrement créé : %1</source>
+        <translation>Recording folder created: %1</translation>
+    </message>
 </context>
 <context>
     <name>OverrideUnitAndSensitivityAction</name>

@@ -1871,6 +1871,14 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
         <source>Initialisation: Impossible d&apos;ouvrir le répertoire %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Impossible de créer le répertoire d&apos;enregistrement %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Répertoire d&apos;enregistrement créé : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>OverrideUnitAndSensitivityAction</name>
