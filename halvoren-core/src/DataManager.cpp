@@ -146,7 +146,7 @@ void DataManager::processDataPackets(const QList<DataPacket>& packets)
 void DataManager::onHealthStateAvailable(HealthStatePacket healtState)
 {
     const NodeIdentifier id = healtState.nodeId;
-    HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("Etat de santé reçu pour le noeud %1").arg(id));
+    HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("État de santé reçu pour le noeud %1").arg(id));
     if (!d->contains(id)) {
         HALVOREN_LOG(d->m_logger, LogLevels::Debug,
                      QStringLiteral("Le healthStatePacket d'Id %1 est produit alors qu'il n'est plus dans la map d'acquisition").arg(id));

@@ -604,7 +604,7 @@ void DataSourceController::onDataSourceConnectionStateChanged()
         HALVOREN_LOG(d->m_logger, LogLevels::Info, tr("Connecté"));
         break;
     default:
-        HALVOREN_LOG(d->m_logger, LogLevels::Warn, tr("Etat inconnu : %1").arg(static_cast<int>(state)));
+        HALVOREN_LOG(d->m_logger, LogLevels::Warn, tr("État inconnu : %1").arg(static_cast<int>(state)));
         break;
     }
     d->m_announcedConnectionState = state;
@@ -635,7 +635,7 @@ void DataSourceController::onDataSourceAcquisitionStateChanged()
         break;
     default:
         HALVOREN_LOG(d->m_logger, LogLevels::Warn,
-                     tr("Etat de l'acquisition inconnu : %1").arg(static_cast<int>(state)));
+                     tr("État de l'acquisition inconnu : %1").arg(static_cast<int>(state)));
         break;
     }
     d->m_handledAcquisitionState = state;
@@ -690,14 +690,14 @@ void DataSourceController::onDataSourceCalibrationStateChanged(QVariantMap args)
     const CalibrationState state = d->m_activeDataSource->getCalibrationState();
     switch (state) {
     case CALIBRATION_ON:
-        HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Etalonnage en cours"));
+        HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Étalonnage en cours"));
         break;
     case CALIBRATION_OFF:
-        HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Etalonnage arrêté"));
+        HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Étalonnage arrêté"));
         break;
     default:
         HALVOREN_LOG(d->m_logger, LogLevels::Warn,
-                     tr("Etat de l'étalonnage inconnu : %1").arg(static_cast<int>(state)));
+                     tr("État de l'étalonnage inconnu : %1").arg(static_cast<int>(state)));
         break;
     }
     emit dataSourceCalibrationStateChanged(args);

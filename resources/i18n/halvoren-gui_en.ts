@@ -4,10 +4,6 @@
 <context>
     <name>AboutDialog</name>
     <message>
-        <source>A propos de Halvoren...</source>
-        <translation>About Halvoren...</translation>
-    </message>
-    <message>
         <source>développé par</source>
         <translation>developed by</translation>
     </message>
@@ -26,6 +22,10 @@
     <message>
         <source>Version Qt : %1</source>
         <translation>Qt version: %1</translation>
+    </message>
+    <message>
+        <source>À propos de Halvoren...</source>
+        <translation>About Halvoren...</translation>
     </message>
 </context>
 <context>
@@ -104,10 +104,6 @@
         <translation>Cannot insert the table: its model is null</translation>
     </message>
     <message>
-        <source>Evacuation</source>
-        <translation>Evacuation</translation>
-    </message>
-    <message>
         <source>Mise à l&apos;abri</source>
         <translation>Take shelter</translation>
     </message>
@@ -122,6 +118,10 @@
     <message>
         <source>%1 :</source>
         <translation>%1:</translation>
+    </message>
+    <message>
+        <source>Évacuation</source>
+        <translation>Evacuation</translation>
     </message>
 </context>
 <context>
@@ -296,16 +296,16 @@
         <translation>A calibration step ended while no step was running</translation>
     </message>
     <message>
-        <source>Etape de l&apos;étalonnage nulle !</source>
-        <translation>Null calibration step!</translation>
-    </message>
-    <message>
         <source>La source de données à changée !</source>
         <translation>The data source has changed!</translation>
     </message>
     <message>
         <source>Perte de connexion avec la source de données !</source>
         <translation>Connection to the data source lost!</translation>
+    </message>
+    <message>
+        <source>Étape de l&apos;étalonnage nulle !</source>
+        <translation>Null calibration step!</translation>
     </message>
 </context>
 <context>
@@ -626,16 +626,16 @@
 <context>
     <name>DSPComputer</name>
     <message>
-        <source> Echec du calcul de la FFT %1/%2</source>
-        <translation> FFT %1/%2 failed</translation>
-    </message>
-    <message>
         <source>Impossible de calculer la DSP : aucune FFT n&apos;a abouti</source>
         <translation>Cannot compute the PSD: no FFT succeeded</translation>
     </message>
     <message>
         <source>Impossible de calculer la DSP : aucun conteneur de données n&apos;est défini</source>
         <translation>Cannot compute the PSD: no data container is set</translation>
+    </message>
+    <message>
+        <source> Échec du calcul de la FFT %1/%2</source>
+        <translation> FFT %1/%2 failed</translation>
     </message>
 </context>
 <context>
@@ -910,10 +910,6 @@
         <translation>Connected</translation>
     </message>
     <message>
-        <source>Etat inconnu : %1</source>
-        <translation>Unknown state: %1</translation>
-    </message>
-    <message>
         <source>Acquisition démarrée</source>
         <translation>Acquisition started</translation>
     </message>
@@ -922,16 +918,8 @@
         <translation>Acquisition stopped</translation>
     </message>
     <message>
-        <source>Etat de l&apos;acquisition inconnu : %1</source>
-        <translation>Unknown acquisition state: %1</translation>
-    </message>
-    <message>
         <source>Impossible de récupérer l&apos;état de l&apos;étalonnage de la source de données : aucune source de données chargée !</source>
         <translation>Cannot read the data source&apos;s calibration state: no data source loaded!</translation>
-    </message>
-    <message>
-        <source>Etat de l&apos;étalonnage inconnu : %1</source>
-        <translation>Unknown calibration state: %1</translation>
     </message>
     <message>
         <source>Impossible d&apos;arrêter l&apos;acquisition : la demande ne dit pas qui la fait</source>
@@ -940,6 +928,18 @@
     <message>
         <source>Impossible de récupérer l&apos;état de l&apos;acquisition de la source de données : aucune source de données n&apos;est chargée !</source>
         <translation>Cannot read the data source&apos;s acquisition state: no data source is loaded!</translation>
+    </message>
+    <message>
+        <source>État inconnu : %1</source>
+        <translation>Unknown state: %1</translation>
+    </message>
+    <message>
+        <source>État de l&apos;acquisition inconnu : %1</source>
+        <translation>Unknown acquisition state: %1</translation>
+    </message>
+    <message>
+        <source>État de l&apos;étalonnage inconnu : %1</source>
+        <translation>Unknown calibration state: %1</translation>
     </message>
 </context>
 <context>
@@ -1366,10 +1366,6 @@
 <context>
     <name>HealthStateWidget</name>
     <message>
-        <source>Etat de santé</source>
-        <translation>Health states</translation>
-    </message>
-    <message>
         <source>Actualiser</source>
         <translation>Refresh</translation>
     </message>
@@ -1388,6 +1384,10 @@
     <message>
         <source>Catégories</source>
         <translation>Categories</translation>
+    </message>
+    <message>
+        <source>État de santé</source>
+        <translation>Health states</translation>
     </message>
 </context>
 <context>
@@ -1612,7 +1612,7 @@
 <context>
     <name>LoggerFactory</name>
     <message>
-        <source>Echec de l&apos;initialisation du logger</source>
+        <source>Échec de l&apos;initialisation du logger</source>
         <translation>Logger initialisation failed</translation>
     </message>
 </context>
@@ -1676,10 +1676,6 @@
     <message>
         <source>Aide</source>
         <translation>Help</translation>
-    </message>
-    <message>
-        <source>A propos</source>
-        <translation>About</translation>
     </message>
     <message>
         <source>Quitter</source>
@@ -1761,6 +1757,10 @@
         <source>Reçu jusqu&apos;au %1 UTC (horloge de l&apos;appareil)</source>
         <translation>Received up to %1 UTC (device&apos;s clock)</translation>
     </message>
+    <message>
+        <source>À propos</source>
+        <translation>About</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowLayout</name>
@@ -1788,14 +1788,14 @@
 <context>
     <name>MessageBoxLauncher</name>
     <message>
-        <source>Etalonnage de la polarité</source>
-        <translation>Polarity calibration</translation>
-    </message>
-    <message>
         <source>Veuillez retourner le capteur VR7 pendant 1 seconde et le remettre à l&apos;endroit.<byte value="xd"/>
 Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
         <translation>Please turn the VR7 sensor upside down for 1 second, then set it upright again.<byte value="xd"/>
 Click Ok once this is done.</translation>
+    </message>
+    <message>
+        <source>Étalonnage de la polarité</source>
+        <translation>Polarity calibration</translation>
     </message>
 </context>
 <context>
@@ -2266,10 +2266,6 @@ Click Ok once this is done.</translation>
 <context>
     <name>ReportingRollingFileAppender</name>
     <message>
-        <source>Echec de l&apos;écriture du journal %1 (%2) : ses lignes sont perdues jusqu&apos;au retour de l&apos;écriture</source>
-        <translation>Writing the log file %1 failed (%2): its lines are lost until writing works again</translation>
-    </message>
-    <message>
         <source>L&apos;écriture du journal %1 fonctionne de nouveau : %2 lignes perdues depuis %3 (%4)</source>
         <translation>Writing the log file %1 works again: %2 lines lost since %3 (%4)</translation>
     </message>
@@ -2284,6 +2280,10 @@ Click Ok once this is done.</translation>
     <message>
         <source>Le fichier de verrou %1 du journal est libéré : les lignes attendent de nouveau leur tour</source>
         <translation>The log&apos;s lock file %1 is released: lines wait for their turn again</translation>
+    </message>
+    <message>
+        <source>Échec de l&apos;écriture du journal %1 (%2) : ses lignes sont perdues jusqu&apos;au retour de l&apos;écriture</source>
+        <translation>Writing the log file %1 failed (%2): its lines are lost until writing works again</translation>
     </message>
 </context>
 <context>
@@ -2393,12 +2393,12 @@ Click Ok once this is done.</translation>
         <translation>Converting the temporary file %1 left by an earlier recording, without its station and channel codes: the Zelvo file is recovered without codes</translation>
     </message>
     <message>
-        <source>Echec de la conversion du fichier temporaire %1 en fichier Zelvo %2 (%3) : le fichier temporaire est conservé</source>
-        <translation>Converting the temporary file %1 into the Zelvo file %2 failed (%3): the temporary file is kept</translation>
-    </message>
-    <message>
         <source>Le nom %1 est déjà pris par un fichier qui n&apos;est pas de cet enregistrement : les échantillons sont écrits dans %2</source>
         <translation>The name %1 is taken by a file that is not this recording&apos;s: the samples are written in %2</translation>
+    </message>
+    <message>
+        <source>Échec de la conversion du fichier temporaire %1 en fichier Zelvo %2 (%3) : le fichier temporaire est conservé</source>
+        <translation>Converting the temporary file %1 into the Zelvo file %2 failed (%3): the temporary file is kept</translation>
     </message>
 </context>
 <context>
@@ -3024,10 +3024,6 @@ p, li { white-space: pre-wrap; }
 <context>
     <name>VR7AcquireSequence</name>
     <message>
-        <source>Echec de l&apos;envoi de la commande de démarrage de l&apos;acquisition</source>
-        <translation>Failed to send the acquisition start command</translation>
-    </message>
-    <message>
         <source>Erreur détectée lors de l&apos;execution de la séquence de démarrage de l&apos;acquisition</source>
         <translation>Error detected while running the acquisition start sequence</translation>
     </message>
@@ -3050,6 +3046,10 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>Acquisition incomplète : le VR7 a clos la fenêtre de temps sans ses données %1 ; son horloge a pu sauter en avant au-delà de la fin de la fenêtre</source>
         <translation>Acquisition incomplete: the VR7 closed the time window without its data %1; its clock may have jumped ahead past the end of the window</translation>
+    </message>
+    <message>
+        <source>Échec de l&apos;envoi de la commande de démarrage de l&apos;acquisition</source>
+        <translation>Failed to send the acquisition start command</translation>
     </message>
 </context>
 <context>
@@ -3164,12 +3164,12 @@ p, li { white-space: pre-wrap; }
         <translation>Sine</translation>
     </message>
     <message>
-        <source>Etalonnage programmé non appliqué</source>
-        <translation>Scheduled calibration not applied</translation>
-    </message>
-    <message>
         <source>L&apos;étalonnage programmé du VR7 a changé : la page garde vos valeurs, « Appliquer » les envoie.</source>
         <translation>The VR7&apos;s calibration schedule has changed: the page keeps your values, “Apply” sends them.</translation>
+    </message>
+    <message>
+        <source>Étalonnage programmé non appliqué</source>
+        <translation>Scheduled calibration not applied</translation>
     </message>
 </context>
 <context>
@@ -3267,18 +3267,6 @@ p, li { white-space: pre-wrap; }
 <context>
     <name>VR7ConfigureSequence</name>
     <message>
-        <source>Echec de l&apos;envoi de la commande SCONF</source>
-        <translation>Failed to send the SCONF command</translation>
-    </message>
-    <message>
-        <source>Echec de l&apos;envoi de la commande WCONF</source>
-        <translation>Failed to send the WCONF command</translation>
-    </message>
-    <message>
-        <source>Echec du changement du numéro de série</source>
-        <translation>Failed to change the serial number</translation>
-    </message>
-    <message>
         <source>Erreur lors de l&apos;execution de la séquence de modification de la configuration du VR7</source>
         <translation>Error while running the VR7 configuration change sequence</translation>
     </message>
@@ -3286,16 +3274,24 @@ p, li { white-space: pre-wrap; }
         <source>la configuration n&apos;a pas été appliquée au VR7</source>
         <translation>the configuration was not applied to the VR7</translation>
     </message>
+    <message>
+        <source>Échec de l&apos;envoi de la commande SCONF</source>
+        <translation>Failed to send the SCONF command</translation>
+    </message>
+    <message>
+        <source>Échec de l&apos;envoi de la commande WCONF</source>
+        <translation>Failed to send the WCONF command</translation>
+    </message>
+    <message>
+        <source>Échec du changement du numéro de série</source>
+        <translation>Failed to change the serial number</translation>
+    </message>
 </context>
 <context>
     <name>VR7ConnectSequence</name>
     <message>
         <source>Le firmware usine semble installé, veuillez mettre à jour le firmware.</source>
         <translation>The factory firmware seems to be installed: please update the firmware.</translation>
-    </message>
-    <message>
-        <source>Echec de l&apos;envoi de la commande BYE</source>
-        <translation>Failed to send the BYE command</translation>
     </message>
     <message>
         <source>Version du firmware : %1</source>
@@ -3312,10 +3308,6 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>La transaction SEEDLink semble toujours en cours..., réenvoi de la commande pour quitter la transaction SEEDLink courante</source>
         <translation>The SEEDLink transaction still seems open...: sending the command to leave the current SEEDLink transaction again</translation>
-    </message>
-    <message>
-        <source>Echec de l&apos;envoi de la commande %1</source>
-        <translation>Failed to send the command %1</translation>
     </message>
     <message>
         <source>initialisation de la connexion interrompue</source>
@@ -3340,6 +3332,14 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>L&apos;étalonnage %2 est terminé de lui-même sur le VR7 %1 : sa durée est écoulée à l&apos;horloge du VR7, qui n&apos;exécute plus son excitation.</source>
         <translation>The calibration %2 ended by itself on VR7 %1: its length has elapsed on the VR7&apos;s clock, and it no longer runs its excitation.</translation>
+    </message>
+    <message>
+        <source>Échec de l&apos;envoi de la commande BYE</source>
+        <translation>Failed to send the BYE command</translation>
+    </message>
+    <message>
+        <source>Échec de l&apos;envoi de la commande %1</source>
+        <translation>Failed to send the command %1</translation>
     </message>
 </context>
 <context>
@@ -3381,28 +3381,12 @@ p, li { white-space: pre-wrap; }
         <translation>Data source disconnected: cannot change the LED state</translation>
     </message>
     <message>
-        <source>Echec de l&apos;envoi de la commande pour changer l&apos;état de la LED.</source>
-        <translation>Failed to send the command that changes the LED state.</translation>
-    </message>
-    <message>
-        <source>Echec de l&apos;envoi de la commande de mise à jour de la position de l&apos;aimant.</source>
-        <translation>Failed to send the magnet position update command.</translation>
-    </message>
-    <message>
         <source>Impossible de récupérer les paramètres de calibration périodique, le VR7 n&apos;est pas connecté</source>
         <translation>Cannot read the periodic calibration parameters: the VR7 is not connected</translation>
     </message>
     <message>
-        <source>Echec de l&apos;envoi de la commande pour récupérer les paramètres de calibration périodique.</source>
-        <translation>Failed to send the command that reads the periodic calibration parameters.</translation>
-    </message>
-    <message>
         <source>Impossible de mettre à jour les paramètres de calibration périodique, le VR7 n&apos;est pas connecté</source>
         <translation>Cannot update the periodic calibration parameters: the VR7 is not connected</translation>
-    </message>
-    <message>
-        <source>Echec de la mise à jour de la calibration périodique.</source>
-        <translation>Failed to update the periodic calibration.</translation>
     </message>
     <message>
         <source>Impossible de redémarrer le VR7 pendant un téléchargement ou une mise à jour du logiciel interne</source>
@@ -3449,14 +3433,6 @@ p, li { white-space: pre-wrap; }
         <translation>Cannot erase the VR7 memory: the VR7 is not connected</translation>
     </message>
     <message>
-        <source>Echec de l&apos;envoi de la commande pour effacer les données du VR7.</source>
-        <translation>Failed to send the command that erases the VR7 data.</translation>
-    </message>
-    <message>
-        <source>Echec de l&apos;envoi de la commande pour effacer la mémoire du VR7.</source>
-        <translation>Failed to send the command that erases the VR7 memory.</translation>
-    </message>
-    <message>
         <source>Impossible de télécharger les données : le VR7 n&apos;est pas connecté ou une acquisition est en cours</source>
         <translation>Cannot download the data: the VR7 is not connected or an acquisition is running</translation>
     </message>
@@ -3487,10 +3463,6 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>Impossible de télécharger les données : la fenêtre de temps demandée est vide, sa durée doit atteindre une seconde</source>
         <translation>Cannot download the data: the requested time window is empty, it must last at least one second</translation>
-    </message>
-    <message>
-        <source>Etats de santé indisponibles : le VR7 n&apos;a pas de logiciel interne</source>
-        <translation>Health states unavailable: the VR7 has no firmware</translation>
     </message>
     <message>
         <source>Le VR7 a répondu après le délai d&apos;attente : le changement d&apos;état de la LED a finalement été pris en compte.</source>
@@ -3556,6 +3528,34 @@ p, li { white-space: pre-wrap; }
         <source>La fenêtre de temps se termine %1, après l&apos;heure du VR7 : le VR7 enverra ses derniers enregistrements à mesure qu&apos;il les enregistrera, le téléchargement dure jusque-là</source>
         <translation>The time window ends %1, after the VR7&apos;s time: the VR7 will send its last records as it records them, the download lasts until then</translation>
     </message>
+    <message>
+        <source>États de santé indisponibles : le VR7 n&apos;a pas de logiciel interne</source>
+        <translation>Health states unavailable: the VR7 has no firmware</translation>
+    </message>
+    <message>
+        <source>Échec de l&apos;envoi de la commande pour changer l&apos;état de la LED.</source>
+        <translation>Failed to send the command that changes the LED state.</translation>
+    </message>
+    <message>
+        <source>Échec de l&apos;envoi de la commande de mise à jour de la position de l&apos;aimant.</source>
+        <translation>Failed to send the magnet position update command.</translation>
+    </message>
+    <message>
+        <source>Échec de l&apos;envoi de la commande pour récupérer les paramètres de calibration périodique.</source>
+        <translation>Failed to send the command that reads the periodic calibration parameters.</translation>
+    </message>
+    <message>
+        <source>Échec de la mise à jour de la calibration périodique.</source>
+        <translation>Failed to update the periodic calibration.</translation>
+    </message>
+    <message>
+        <source>Échec de l&apos;envoi de la commande pour effacer les données du VR7.</source>
+        <translation>Failed to send the command that erases the VR7 data.</translation>
+    </message>
+    <message>
+        <source>Échec de l&apos;envoi de la commande pour effacer la mémoire du VR7.</source>
+        <translation>Failed to send the command that erases the VR7 memory.</translation>
+    </message>
 </context>
 <context>
     <name>VR7DeviceClock</name>
@@ -3603,16 +3603,8 @@ p, li { white-space: pre-wrap; }
         <translation>Sending the command again, %1 attempts left</translation>
     </message>
     <message>
-        <source>Echec de l&apos;envoi de la commande</source>
-        <translation>Failed to send the command</translation>
-    </message>
-    <message>
         <source>Impossible d&apos;écrire l&apos;octet : connexion non initialisée !</source>
         <translation>Cannot write the byte: connection not initialised!</translation>
-    </message>
-    <message>
-        <source>Echec de l&apos;écriture de l&apos;octet</source>
-        <translation>Failed to write the byte</translation>
     </message>
     <message>
         <source>Commande %1 non envoyée : le VR7 n&apos;a pas de logiciel interne, seul son moniteur de démarrage répond</source>
@@ -3621,6 +3613,14 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>Liaison avec le VR7 perdue : %1</source>
         <translation>Link with the VR7 lost: %1</translation>
+    </message>
+    <message>
+        <source>Échec de l&apos;envoi de la commande</source>
+        <translation>Failed to send the command</translation>
+    </message>
+    <message>
+        <source>Échec de l&apos;écriture de l&apos;octet</source>
+        <translation>Failed to write the byte</translation>
     </message>
 </context>
 <context>
@@ -3825,14 +3825,14 @@ p, li { white-space: pre-wrap; }
         <translation>File refused: %1</translation>
     </message>
     <message>
-        <source>Etes-vous sûr de vouloir mettre à jour le logiciel interne du VR7 avec ce fichier (%1 octets) ?
+        <source>Mise à jour du logiciel interne interrompue : connexion fermée à la demande</source>
+        <translation>Firmware update interrupted: connection closed on request</translation>
+    </message>
+    <message>
+        <source>Êtes-vous sûr de vouloir mettre à jour le logiciel interne du VR7 avec ce fichier (%1 octets) ?
 %2</source>
         <translation>Are you sure you want to update the VR7 firmware with this file (%1 bytes)?
 %2</translation>
-    </message>
-    <message>
-        <source>Mise à jour du logiciel interne interrompue : connexion fermée à la demande</source>
-        <translation>Firmware update interrupted: connection closed on request</translation>
     </message>
 </context>
 <context>
@@ -3920,10 +3920,6 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>Commande %1 refusée : la valeur « %2 » contient un caractère réservé du protocole</source>
         <translation>Command %1 refused: the value “%2” holds a character reserved by the protocol</translation>
-    </message>
-    <message>
-        <source>Echec de l&apos;écriture de la trame miniSEED dans le fichier de sortie : %1</source>
-        <translation>Failed to write the miniSEED frame to the output file: %1</translation>
     </message>
     <message>
         <source>Enregistrement miniSEED ignoré : %1 échantillons décodés pour %2 annoncés</source>
@@ -4142,10 +4138,6 @@ p, li { white-space: pre-wrap; }
         <translation>SEEDlink sequence number</translation>
     </message>
     <message>
-        <source>Echec du décodage Steim de la trame SEEDLink !</source>
-        <translation>Steim decoding of the SEEDLink frame failed!</translation>
-    </message>
-    <message>
         <source>Contrôle d&apos;intégrité Steim de la trame SEEDLink non valide !</source>
         <translation>Invalid Steim integrity check of the SEEDLink frame!</translation>
     </message>
@@ -4171,6 +4163,14 @@ p, li { white-space: pre-wrap; }
             <numerusform>Receive buffer full: %n unusable byte was dropped</numerusform>
             <numerusform>Receive buffer full: %n unusable bytes were dropped</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Échec du décodage Steim de la trame SEEDLink !</source>
+        <translation>Steim decoding of the SEEDLink frame failed!</translation>
+    </message>
+    <message>
+        <source>Échec de l&apos;écriture de la trame miniSEED dans le fichier de sortie : %1</source>
+        <translation>Failed to write the miniSEED frame to the output file: %1</translation>
     </message>
 </context>
 <context>
@@ -4384,12 +4384,6 @@ p, li { white-space: pre-wrap; }
         <translation>Configuration</translation>
     </message>
     <message>
-        <source>Etalonnage
-programmé</source>
-        <translation>Scheduled
-calibration</translation>
-    </message>
-    <message>
         <source>Logiciel interne</source>
         <translation>Firmware</translation>
     </message>
@@ -4406,6 +4400,12 @@ calibration</translation>
 mémoire</source>
         <translation>Memory
 management</translation>
+    </message>
+    <message>
+        <source>Étalonnage
+programmé</source>
+        <translation>Scheduled
+calibration</translation>
     </message>
 </context>
 <context>
@@ -4489,10 +4489,6 @@ management</translation>
         <translation>Form</translation>
     </message>
     <message>
-        <source>Ecrasement</source>
-        <translation>Erasure</translation>
-    </message>
-    <message>
         <source>Effacer les données</source>
         <translation>Erase the data</translation>
     </message>
@@ -4557,10 +4553,6 @@ management</translation>
         <translation>Do you want to wipe the sensor&apos;s internal memory? The sensor will no longer work after this operation.</translation>
     </message>
     <message>
-        <source>Après cette opération, vous devrez refaire une programmation usine qui nécessite un utilitaire spécial. Etes-vous sûr ?</source>
-        <translation>After this operation, the sensor must be factory-programmed again, which needs a special utility. Are you sure?</translation>
-    </message>
-    <message>
         <source>Fichier existant</source>
         <translation>Existing file</translation>
     </message>
@@ -4595,6 +4587,14 @@ management</translation>
     <message>
         <source>Début proposé à l&apos;heure de l&apos;ordinateur (heure du VR7 inconnue)</source>
         <translation>Start proposed in the computer&apos;s time (VR7 time unknown)</translation>
+    </message>
+    <message>
+        <source>Écrasement</source>
+        <translation>Erasure</translation>
+    </message>
+    <message>
+        <source>Après cette opération, vous devrez refaire une programmation usine qui nécessite un utilitaire spécial. Êtes-vous sûr ?</source>
+        <translation>After this operation, the sensor must be factory-programmed again, which needs a special utility. Are you sure?</translation>
     </message>
 </context>
 <context>
@@ -4689,20 +4689,20 @@ management</translation>
         <translation>Reset the K4R board</translation>
     </message>
     <message>
-        <source>Etes-vous sûr de vouloir réinitialiser le VR7 ?</source>
+        <source>Redémarrage</source>
+        <translation>Restart</translation>
+    </message>
+    <message>
+        <source>Êtes-vous sûr de vouloir réinitialiser le VR7 ?</source>
         <translation>Are you sure you want to reset the VR7?</translation>
     </message>
     <message>
-        <source>Etes-vous sûr de vouloir réinitialiser la carte PPS ?</source>
+        <source>Êtes-vous sûr de vouloir réinitialiser la carte PPS ?</source>
         <translation>Are you sure you want to reset the PPS board?</translation>
     </message>
     <message>
-        <source>Etes-vous sûr de vouloir réinitialiser la carte K4R ?</source>
+        <source>Êtes-vous sûr de vouloir réinitialiser la carte K4R ?</source>
         <translation>Are you sure you want to reset the K4R board?</translation>
-    </message>
-    <message>
-        <source>Redémarrage</source>
-        <translation>Restart</translation>
     </message>
 </context>
 <context>
@@ -4727,16 +4727,8 @@ management</translation>
         <translation>Opening the SEEDLink transaction</translation>
     </message>
     <message>
-        <source>Echec de l&apos;ouverture de la transaction SEEDLink</source>
-        <translation>Failed to open the SEEDLink transaction</translation>
-    </message>
-    <message>
         <source>Sélection des canaux</source>
         <translation>Selecting the channels</translation>
-    </message>
-    <message>
-        <source>Echec de l&apos;ouverture de la sélection des canaux</source>
-        <translation>Failed to open the channel selection</translation>
     </message>
     <message>
         <source>Commande %1 envoyée, réponse du VR7 invalide (somme de contrôle)</source>
@@ -4745,6 +4737,14 @@ management</translation>
     <message>
         <source>Commande %1 envoyée, aucune réponse du VR7 en %2 ms</source>
         <translation>Command %1 sent, no answer from the VR7 within %2 ms</translation>
+    </message>
+    <message>
+        <source>Échec de l&apos;ouverture de la transaction SEEDLink</source>
+        <translation>Failed to open the SEEDLink transaction</translation>
+    </message>
+    <message>
+        <source>Échec de l&apos;ouverture de la sélection des canaux</source>
+        <translation>Failed to open the channel selection</translation>
     </message>
 </context>
 <context>
@@ -4925,20 +4925,12 @@ management</translation>
         <translation>Computed checksum = %1</translation>
     </message>
     <message>
-        <source>Echec de l&apos;upload du bloc %1</source>
-        <translation>Failed to upload block %1</translation>
-    </message>
-    <message>
         <source>Lecture du firmware en cours...</source>
         <translation>Reading the firmware...</translation>
     </message>
     <message>
         <source>Arrêt des opérations de numérisation...</source>
         <translation>Stopping the digitizing...</translation>
-    </message>
-    <message>
-        <source>Echec de l&apos;arrêt des opérations de numérisation</source>
-        <translation>Failed to stop the digitizing</translation>
     </message>
     <message>
         <source>Transfert du firmware vers la zone principale</source>
@@ -4957,20 +4949,12 @@ management</translation>
         <translation>Transferring page %1/%2</translation>
     </message>
     <message>
-        <source>Echec du transfet de la page %1</source>
-        <translation>Failed to transfer page %1</translation>
-    </message>
-    <message>
         <source>Calcul de la somme de contrôle du firmware</source>
         <translation>Computing the firmware checksum</translation>
     </message>
     <message>
         <source>Calcul de la somme du contrôle du firmware</source>
         <translation>Computing the firmware checksum</translation>
-    </message>
-    <message>
-        <source>Echec du calcul du checksum du firmware</source>
-        <translation>Failed to compute the firmware checksum</translation>
     </message>
     <message>
         <source>La somme de contrôle du firmware n&apos;a pas été reçue...</source>
@@ -4983,6 +4967,22 @@ management</translation>
     <message>
         <source>le logiciel interne n&apos;a pas été installé</source>
         <translation>the firmware was not installed</translation>
+    </message>
+    <message>
+        <source>Échec de l&apos;upload du bloc %1</source>
+        <translation>Failed to upload block %1</translation>
+    </message>
+    <message>
+        <source>Échec de l&apos;arrêt des opérations de numérisation</source>
+        <translation>Failed to stop the digitizing</translation>
+    </message>
+    <message>
+        <source>Échec du transfet de la page %1</source>
+        <translation>Failed to transfer page %1</translation>
+    </message>
+    <message>
+        <source>Échec du calcul du checksum du firmware</source>
+        <translation>Failed to compute the firmware checksum</translation>
     </message>
 </context>
 <context>
@@ -5080,10 +5080,6 @@ management</translation>
     <message>
         <source>Impossible de sauvegarder une validation (%1) qui ne contient pas de donnée</source>
         <translation>Cannot save a validation (%1) that holds no data</translation>
-    </message>
-    <message>
-        <source>Echec de la sauvegarde de la validation %1 : %2</source>
-        <translation>Failed to save the validation %1: %2</translation>
     </message>
     <message>
         <source>%1 (localisation %2)</source>
@@ -5212,6 +5208,10 @@ management</translation>
             <numerusform>%n validations chosen are no longer in the save folder, removed by another program, and are missing from the report %1: %2</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Échec de la sauvegarde de la validation %1 : %2</source>
+        <translation>Failed to save the validation %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>ValidationSelectionDialog</name>
@@ -5266,10 +5266,6 @@ management</translation>
         <translation>Validation</translation>
     </message>
     <message>
-        <source>Execution</source>
-        <translation>Run</translation>
-    </message>
-    <message>
         <source>Enregistrement</source>
         <translation>Saving</translation>
     </message>
@@ -5280,14 +5276,6 @@ management</translation>
     <message>
         <source>Validé</source>
         <translation>Passed</translation>
-    </message>
-    <message>
-        <source>Echec</source>
-        <translation>Failed</translation>
-    </message>
-    <message>
-        <source>Etat de la validation :  Non enregistrée</source>
-        <translation>Validation state:  Not saved</translation>
     </message>
     <message>
         <source>Générer un rapport</source>
@@ -5354,6 +5342,18 @@ management</translation>
     <message>
         <source>La validation n&apos;a été enregistrée qu&apos;en partie : la sauvegarde précédente est conservée pour %1</source>
         <translation>The validation was saved only in part: the earlier save is kept for %1</translation>
+    </message>
+    <message>
+        <source>Exécution</source>
+        <translation>Run</translation>
+    </message>
+    <message>
+        <source>Échec</source>
+        <translation>Failed</translation>
+    </message>
+    <message>
+        <source>État de la validation :  Non enregistrée</source>
+        <translation>Validation state:  Not saved</translation>
     </message>
 </context>
 <context>
@@ -5582,16 +5582,16 @@ management</translation>
 <context>
     <name>WriteFaultTracker</name>
     <message>
-        <source>Echec de l&apos;écriture du fichier %1 (%2) : l&apos;enregistrement est en erreur, les données sont perdues jusqu&apos;au retour de l&apos;écriture</source>
-        <translation>Writing the file %1 failed (%2): the recording is in error, data are lost until writing works again</translation>
-    </message>
-    <message>
         <source>L&apos;écriture du fichier %1 fonctionne de nouveau : %2 paquets perdus (%3 échantillons)</source>
         <translation>Writing the file %1 works again: %2 packets lost (%3 samples)</translation>
     </message>
     <message>
         <source>L&apos;écriture du fichier %1 fonctionne de nouveau : %2 paquets perdus</source>
         <translation>Writing the file %1 works again: %2 packets lost</translation>
+    </message>
+    <message>
+        <source>Échec de l&apos;écriture du fichier %1 (%2) : l&apos;enregistrement est en erreur, les données sont perdues jusqu&apos;au retour de l&apos;écriture</source>
+        <translation>Writing the file %1 failed (%2): the recording is in error, data are lost until writing works again</translation>
     </message>
 </context>
 <context>
@@ -5623,10 +5623,6 @@ management</translation>
 <context>
     <name>WriterMSeed</name>
     <message>
-        <source>Echec de l&apos;ouverture du fichier %1 en écriture</source>
-        <translation>Failed to open the file %1 for writing</translation>
-    </message>
-    <message>
         <source>Le fichier %1 n&apos;existe plus à son emplacement : il est recréé avec ses dossiers et les données qu&apos;il contenait</source>
         <translation>The file %1 is no longer where it was: it is created again, with its folders and the data it held</translation>
     </message>
@@ -5641,6 +5637,10 @@ management</translation>
     <message>
         <source>Erreur d&apos;écriture du paquet miniSEED</source>
         <translation>Error writing the miniSEED packet</translation>
+    </message>
+    <message>
+        <source>Échec de l&apos;ouverture du fichier %1 en écriture</source>
+        <translation>Failed to open the file %1 for writing</translation>
     </message>
 </context>
 <context>

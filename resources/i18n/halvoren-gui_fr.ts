@@ -4,10 +4,6 @@
 <context>
     <name>AboutDialog</name>
     <message>
-        <source>A propos de Halvoren...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>développé par</source>
         <translation type="unfinished"></translation>
     </message>
@@ -25,6 +21,10 @@
     </message>
     <message>
         <source>Version Qt : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>À propos de Halvoren...</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -104,10 +104,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Evacuation</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Mise à l&apos;abri</source>
         <translation type="unfinished"></translation>
     </message>
@@ -121,6 +117,10 @@
     </message>
     <message>
         <source>%1 :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Évacuation</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -296,15 +296,15 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Etape de l&apos;étalonnage nulle !</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>La source de données à changée !</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Perte de connexion avec la source de données !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Étape de l&apos;étalonnage nulle !</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -626,15 +626,15 @@
 <context>
     <name>DSPComputer</name>
     <message>
-        <source> Echec du calcul de la FFT %1/%2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Impossible de calculer la DSP : aucune FFT n&apos;a abouti</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Impossible de calculer la DSP : aucun conteneur de données n&apos;est défini</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> Échec du calcul de la FFT %1/%2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -910,10 +910,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Etat inconnu : %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Acquisition démarrée</source>
         <translation type="unfinished"></translation>
     </message>
@@ -922,15 +918,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Etat de l&apos;acquisition inconnu : %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Impossible de récupérer l&apos;état de l&apos;étalonnage de la source de données : aucune source de données chargée !</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Etat de l&apos;étalonnage inconnu : %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -939,6 +927,18 @@
     </message>
     <message>
         <source>Impossible de récupérer l&apos;état de l&apos;acquisition de la source de données : aucune source de données n&apos;est chargée !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>État inconnu : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>État de l&apos;acquisition inconnu : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>État de l&apos;étalonnage inconnu : %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1366,10 +1366,6 @@
 <context>
     <name>HealthStateWidget</name>
     <message>
-        <source>Etat de santé</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Actualiser</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1387,6 +1383,10 @@
     </message>
     <message>
         <source>Catégories</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>État de santé</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1612,7 +1612,7 @@
 <context>
     <name>LoggerFactory</name>
     <message>
-        <source>Echec de l&apos;initialisation du logger</source>
+        <source>Échec de l&apos;initialisation du logger</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1675,10 +1675,6 @@
     </message>
     <message>
         <source>Aide</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>A propos</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1761,6 +1757,10 @@
         <source>Reçu jusqu&apos;au %1 UTC (horloge de l&apos;appareil)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>À propos</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MainWindowLayout</name>
@@ -1788,12 +1788,12 @@
 <context>
     <name>MessageBoxLauncher</name>
     <message>
-        <source>Etalonnage de la polarité</source>
+        <source>Veuillez retourner le capteur VR7 pendant 1 seconde et le remettre à l&apos;endroit.<byte value="xd"/>
+Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Veuillez retourner le capteur VR7 pendant 1 seconde et le remettre à l&apos;endroit.<byte value="xd"/>
-Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
+        <source>Étalonnage de la polarité</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2265,10 +2265,6 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
 <context>
     <name>ReportingRollingFileAppender</name>
     <message>
-        <source>Echec de l&apos;écriture du journal %1 (%2) : ses lignes sont perdues jusqu&apos;au retour de l&apos;écriture</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>L&apos;écriture du journal %1 fonctionne de nouveau : %2 lignes perdues depuis %3 (%4)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2282,6 +2278,10 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
     </message>
     <message>
         <source>Le fichier de verrou %1 du journal est libéré : les lignes attendent de nouveau leur tour</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Échec de l&apos;écriture du journal %1 (%2) : ses lignes sont perdues jusqu&apos;au retour de l&apos;écriture</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2392,11 +2392,11 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Echec de la conversion du fichier temporaire %1 en fichier Zelvo %2 (%3) : le fichier temporaire est conservé</source>
+        <source>Le nom %1 est déjà pris par un fichier qui n&apos;est pas de cet enregistrement : les échantillons sont écrits dans %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Le nom %1 est déjà pris par un fichier qui n&apos;est pas de cet enregistrement : les échantillons sont écrits dans %2</source>
+        <source>Échec de la conversion du fichier temporaire %1 en fichier Zelvo %2 (%3) : le fichier temporaire est conservé</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3015,10 +3015,6 @@ p, li { white-space: pre-wrap; }
 <context>
     <name>VR7AcquireSequence</name>
     <message>
-        <source>Echec de l&apos;envoi de la commande de démarrage de l&apos;acquisition</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Erreur détectée lors de l&apos;execution de la séquence de démarrage de l&apos;acquisition</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3040,6 +3036,10 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Acquisition incomplète : le VR7 a clos la fenêtre de temps sans ses données %1 ; son horloge a pu sauter en avant au-delà de la fin de la fenêtre</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Échec de l&apos;envoi de la commande de démarrage de l&apos;acquisition</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3155,11 +3155,11 @@ p, li { white-space: pre-wrap; }
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Etalonnage programmé non appliqué</source>
+        <source>L&apos;étalonnage programmé du VR7 a changé : la page garde vos valeurs, « Appliquer » les envoie.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>L&apos;étalonnage programmé du VR7 a changé : la page garde vos valeurs, « Appliquer » les envoie.</source>
+        <source>Étalonnage programmé non appliqué</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3258,18 +3258,6 @@ p, li { white-space: pre-wrap; }
 <context>
     <name>VR7ConfigureSequence</name>
     <message>
-        <source>Echec de l&apos;envoi de la commande SCONF</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Echec de l&apos;envoi de la commande WCONF</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Echec du changement du numéro de série</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Erreur lors de l&apos;execution de la séquence de modification de la configuration du VR7</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3277,15 +3265,23 @@ p, li { white-space: pre-wrap; }
         <source>la configuration n&apos;a pas été appliquée au VR7</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Échec de l&apos;envoi de la commande SCONF</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Échec de l&apos;envoi de la commande WCONF</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Échec du changement du numéro de série</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>VR7ConnectSequence</name>
     <message>
         <source>Le firmware usine semble installé, veuillez mettre à jour le firmware.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Echec de l&apos;envoi de la commande BYE</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3302,10 +3298,6 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>La transaction SEEDLink semble toujours en cours..., réenvoi de la commande pour quitter la transaction SEEDLink courante</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Echec de l&apos;envoi de la commande %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3330,6 +3322,14 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>L&apos;étalonnage %2 est terminé de lui-même sur le VR7 %1 : sa durée est écoulée à l&apos;horloge du VR7, qui n&apos;exécute plus son excitation.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Échec de l&apos;envoi de la commande BYE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Échec de l&apos;envoi de la commande %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3372,27 +3372,11 @@ p, li { white-space: pre-wrap; }
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Echec de l&apos;envoi de la commande pour changer l&apos;état de la LED.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Echec de l&apos;envoi de la commande de mise à jour de la position de l&apos;aimant.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Impossible de récupérer les paramètres de calibration périodique, le VR7 n&apos;est pas connecté</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Echec de l&apos;envoi de la commande pour récupérer les paramètres de calibration périodique.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Impossible de mettre à jour les paramètres de calibration périodique, le VR7 n&apos;est pas connecté</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Echec de la mise à jour de la calibration périodique.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3440,14 +3424,6 @@ p, li { white-space: pre-wrap; }
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Echec de l&apos;envoi de la commande pour effacer les données du VR7.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Echec de l&apos;envoi de la commande pour effacer la mémoire du VR7.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Impossible de télécharger les données : le VR7 n&apos;est pas connecté ou une acquisition est en cours</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3477,10 +3453,6 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Impossible de télécharger les données : la fenêtre de temps demandée est vide, sa durée doit atteindre une seconde</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Etats de santé indisponibles : le VR7 n&apos;a pas de logiciel interne</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3547,6 +3519,34 @@ p, li { white-space: pre-wrap; }
         <source>La fenêtre de temps se termine %1, après l&apos;heure du VR7 : le VR7 enverra ses derniers enregistrements à mesure qu&apos;il les enregistrera, le téléchargement dure jusque-là</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>États de santé indisponibles : le VR7 n&apos;a pas de logiciel interne</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Échec de l&apos;envoi de la commande pour changer l&apos;état de la LED.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Échec de l&apos;envoi de la commande de mise à jour de la position de l&apos;aimant.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Échec de l&apos;envoi de la commande pour récupérer les paramètres de calibration périodique.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Échec de la mise à jour de la calibration périodique.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Échec de l&apos;envoi de la commande pour effacer les données du VR7.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Échec de l&apos;envoi de la commande pour effacer la mémoire du VR7.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>VR7DeviceClock</name>
@@ -3594,15 +3594,7 @@ p, li { white-space: pre-wrap; }
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Echec de l&apos;envoi de la commande</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Impossible d&apos;écrire l&apos;octet : connexion non initialisée !</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Echec de l&apos;écriture de l&apos;octet</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3611,6 +3603,14 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Liaison avec le VR7 perdue : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Échec de l&apos;envoi de la commande</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Échec de l&apos;écriture de l&apos;octet</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3816,12 +3816,12 @@ p, li { white-space: pre-wrap; }
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Etes-vous sûr de vouloir mettre à jour le logiciel interne du VR7 avec ce fichier (%1 octets) ?
-%2</source>
+        <source>Mise à jour du logiciel interne interrompue : connexion fermée à la demande</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Mise à jour du logiciel interne interrompue : connexion fermée à la demande</source>
+        <source>Êtes-vous sûr de vouloir mettre à jour le logiciel interne du VR7 avec ce fichier (%1 octets) ?
+%2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3909,10 +3909,6 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Commande %1 refusée : la valeur « %2 » contient un caractère réservé du protocole</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Echec de l&apos;écriture de la trame miniSEED dans le fichier de sortie : %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -4132,10 +4128,6 @@ p, li { white-space: pre-wrap; }
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Echec du décodage Steim de la trame SEEDLink !</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Contrôle d&apos;intégrité Steim de la trame SEEDLink non valide !</source>
         <translation type="unfinished"></translation>
     </message>
@@ -4161,6 +4153,14 @@ p, li { white-space: pre-wrap; }
             <numerusform>Tampon de réception saturé : %n octet inexploitable a été supprimé</numerusform>
             <numerusform>Tampon de réception saturé : %n octets inexploitables ont été supprimés</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Échec du décodage Steim de la trame SEEDLink !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Échec de l&apos;écriture de la trame miniSEED dans le fichier de sortie : %1</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -4373,11 +4373,6 @@ p, li { white-space: pre-wrap; }
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Etalonnage
-programmé</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Logiciel interne</source>
         <translation type="unfinished"></translation>
     </message>
@@ -4392,6 +4387,11 @@ programmé</source>
     <message>
         <source>Gestion
 mémoire</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Étalonnage
+programmé</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4476,10 +4476,6 @@ mémoire</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Ecrasement</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Effacer les données</source>
         <translation type="unfinished"></translation>
     </message>
@@ -4544,10 +4540,6 @@ mémoire</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Après cette opération, vous devrez refaire une programmation usine qui nécessite un utilitaire spécial. Etes-vous sûr ?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Fichier existant</source>
         <translation type="unfinished"></translation>
     </message>
@@ -4581,6 +4573,14 @@ mémoire</source>
     </message>
     <message>
         <source>Début proposé à l&apos;heure de l&apos;ordinateur (heure du VR7 inconnue)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Écrasement</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Après cette opération, vous devrez refaire une programmation usine qui nécessite un utilitaire spécial. Êtes-vous sûr ?</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4676,19 +4676,19 @@ mémoire</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Etes-vous sûr de vouloir réinitialiser le VR7 ?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Etes-vous sûr de vouloir réinitialiser la carte PPS ?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Etes-vous sûr de vouloir réinitialiser la carte K4R ?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Redémarrage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Êtes-vous sûr de vouloir réinitialiser le VR7 ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Êtes-vous sûr de vouloir réinitialiser la carte PPS ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Êtes-vous sûr de vouloir réinitialiser la carte K4R ?</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4714,15 +4714,7 @@ mémoire</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Echec de l&apos;ouverture de la transaction SEEDLink</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Sélection des canaux</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Echec de l&apos;ouverture de la sélection des canaux</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -4731,6 +4723,14 @@ mémoire</source>
     </message>
     <message>
         <source>Commande %1 envoyée, aucune réponse du VR7 en %2 ms</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Échec de l&apos;ouverture de la transaction SEEDLink</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Échec de l&apos;ouverture de la sélection des canaux</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4912,19 +4912,11 @@ mémoire</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Echec de l&apos;upload du bloc %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Lecture du firmware en cours...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Arrêt des opérations de numérisation...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Echec de l&apos;arrêt des opérations de numérisation</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -4944,19 +4936,11 @@ mémoire</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Echec du transfet de la page %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Calcul de la somme de contrôle du firmware</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Calcul de la somme du contrôle du firmware</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Echec du calcul du checksum du firmware</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -4969,6 +4953,22 @@ mémoire</source>
     </message>
     <message>
         <source>le logiciel interne n&apos;a pas été installé</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Échec de l&apos;upload du bloc %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Échec de l&apos;arrêt des opérations de numérisation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Échec du transfet de la page %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Échec du calcul du checksum du firmware</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -5066,10 +5066,6 @@ mémoire</source>
     </message>
     <message>
         <source>Impossible de sauvegarder une validation (%1) qui ne contient pas de donnée</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Echec de la sauvegarde de la validation %1 : %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -5199,6 +5195,10 @@ mémoire</source>
             <numerusform></numerusform>
         </translation>
     </message>
+    <message>
+        <source>Échec de la sauvegarde de la validation %1 : %2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ValidationSelectionDialog</name>
@@ -5253,10 +5253,6 @@ mémoire</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Execution</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Enregistrement</source>
         <translation type="unfinished"></translation>
     </message>
@@ -5266,14 +5262,6 @@ mémoire</source>
     </message>
     <message>
         <source>Validé</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Echec</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Etat de la validation :  Non enregistrée</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -5339,6 +5327,18 @@ mémoire</source>
     </message>
     <message>
         <source>La validation n&apos;a été enregistrée qu&apos;en partie : la sauvegarde précédente est conservée pour %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exécution</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Échec</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>État de la validation :  Non enregistrée</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -5568,15 +5568,15 @@ mémoire</source>
 <context>
     <name>WriteFaultTracker</name>
     <message>
-        <source>Echec de l&apos;écriture du fichier %1 (%2) : l&apos;enregistrement est en erreur, les données sont perdues jusqu&apos;au retour de l&apos;écriture</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>L&apos;écriture du fichier %1 fonctionne de nouveau : %2 paquets perdus (%3 échantillons)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>L&apos;écriture du fichier %1 fonctionne de nouveau : %2 paquets perdus</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Échec de l&apos;écriture du fichier %1 (%2) : l&apos;enregistrement est en erreur, les données sont perdues jusqu&apos;au retour de l&apos;écriture</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -5609,10 +5609,6 @@ mémoire</source>
 <context>
     <name>WriterMSeed</name>
     <message>
-        <source>Echec de l&apos;ouverture du fichier %1 en écriture</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Le fichier %1 n&apos;existe plus à son emplacement : il est recréé avec ses dossiers et les données qu&apos;il contenait</source>
         <translation type="unfinished"></translation>
     </message>
@@ -5626,6 +5622,10 @@ mémoire</source>
     </message>
     <message>
         <source>Erreur d&apos;écriture du paquet miniSEED</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Échec de l&apos;ouverture du fichier %1 en écriture</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

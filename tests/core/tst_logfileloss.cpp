@@ -308,9 +308,9 @@ void TestLogFileLoss::lossIsToldOnceAndMarkedWhenWritingReturns()
 
     // Told once, with the file and the cause.
     const QString failure =
-        QStringLiteral("Echec de l'écriture du journal %1 (%2) : ses lignes sont perdues jusqu'au retour de l'écriture")
+        QStringLiteral("Échec de l'écriture du journal %1 (%2) : ses lignes sont perdues jusqu'au retour de l'écriture")
             .arg(logFile, cause);
-    QCOMPARE(capture.count(-1, QStringLiteral("Echec de l'écriture du journal")), 1);
+    QCOMPARE(capture.count(-1, QStringLiteral("Échec de l'écriture du journal")), 1);
     QCOMPARE(capture.count(LogLevels::ErrorToast, failure), 1);
     // The refused lines and the error told meanwhile.
     const int lost = refused + 1;
@@ -393,7 +393,7 @@ void TestLogFileLoss::lossFromTheStartIsToldAgainWhenAsked()
         for (int line = 1; line <= 3; ++line)
             HALVOREN_LOG(logger, LogLevels::Info, QStringLiteral("au démarrage %1").arg(line));
         const QString failure =
-            QStringLiteral("Echec de l'écriture du journal %1 (%2) : ses lignes sont perdues jusqu'au retour de l'écriture")
+            QStringLiteral("Échec de l'écriture du journal %1 (%2) : ses lignes sont perdues jusqu'au retour de l'écriture")
                 .arg(logFile, cause);
         // A file that cannot be opened was told as the logging was configured, before anyone
         // listened; one that refuses lines at the first of them. Either way once.
@@ -634,12 +634,12 @@ void TestLogFileLoss::fifoNeverHoldsTheProgram()
         ::close(reading);
 
     const QString failure =
-        QStringLiteral("Echec de l'écriture du journal %1 (%2) : ses lignes sont perdues jusqu'au retour de l'écriture")
+        QStringLiteral("Échec de l'écriture du journal %1 (%2) : ses lignes sont perdues jusqu'au retour de l'écriture")
             .arg(logFile, cause);
     const int toldAtStart = reader == QLatin1String("none") ? 0 : 1;
-    QCOMPARE(capture.count(LogLevels::ErrorToast, QStringLiteral("Echec de l'écriture du journal")), toldAtStart);
+    QCOMPARE(capture.count(LogLevels::ErrorToast, QStringLiteral("Échec de l'écriture du journal")), toldAtStart);
     LoggerFactory::instance().tellOngoingLogFileLosses();
-    QCOMPARE(capture.count(LogLevels::ErrorToast, QStringLiteral("Echec de l'écriture du journal")), toldAtStart + 1);
+    QCOMPARE(capture.count(LogLevels::ErrorToast, QStringLiteral("Échec de l'écriture du journal")), toldAtStart + 1);
     QCOMPARE(capture.count(LogLevels::ErrorToast, failure), toldAtStart + 1);
     QVERIFY(QFileInfo(logFile).exists() && !QFileInfo(logFile).isFile());
 }
@@ -661,7 +661,7 @@ void TestLogFileLoss::fifoReadAgainTakesTheLinesAgain()
     // Past what a pipe holds while nobody reads.
     for (int line = 1; line <= 100; ++line)
         HALVOREN_LOG(logger, LogLevels::Info, QStringLiteral("ligne %1 %2").arg(line).arg(lineFiller));
-    QCOMPARE(capture.count(LogLevels::ErrorToast, QStringLiteral("Echec de l'écriture du journal")), 1);
+    QCOMPARE(capture.count(LogLevels::ErrorToast, QStringLiteral("Échec de l'écriture du journal")), 1);
 
     QByteArray received;
     char block[65536];

@@ -217,7 +217,7 @@ void TestLogging::messageIsBuiltOnlyForEnabledLevels()
 void TestLogging::missingConfigurationIsReported()
 {
     LogCapture capture;
-    QTest::ignoreMessage(QtWarningMsg, "Echec de l'initialisation du logger");
+    QTest::ignoreMessage(QtWarningMsg, "Échec de l'initialisation du logger");
     QVERIFY(!LoggerFactory::instance().initialize("/nonexistent/config/log4cplus.properties"));
     QVERIFY(capture.contains(LogLevels::Fatal, "Exception occured..."));
     // Logging goes on.

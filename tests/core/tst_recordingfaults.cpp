@@ -240,7 +240,7 @@ private Q_SLOTS:
         QCOMPARE(mseedSamples(dir.filePath(file)), samplesOf({0, 1, 2, 6, 7, 8}));
         QCOMPARE(QFileInfo(dir.filePath(file)).size(), qint64(6 * 4096));
         QCOMPARE(run.notes, QStringList({QStringLiteral("true"), QStringLiteral("false")}));
-        QCOMPARE(run.count(LogLevels::ErrorToast, QStringLiteral("Echec de l'écriture du fichier %1").arg(dir.filePath(file))), 1);
+        QCOMPARE(run.count(LogLevels::ErrorToast, QStringLiteral("Échec de l'écriture du fichier %1").arg(dir.filePath(file))), 1);
         QCOMPARE(run.count(LogLevels::ErrorToast, QStringLiteral("(écriture impossible : taille de fichier maximale atteinte)")), 1);
         QCOMPARE(run.count(LogLevels::Error, QStringLiteral("Erreur d'écriture du paquet miniSEED")), 1);
         QCOMPARE(run.count(LogLevels::InfoToast, QStringLiteral("fonctionne de nouveau : 3 paquets perdus (300 échantillons)")), 1);
@@ -282,7 +282,7 @@ private Q_SLOTS:
                  QStringList({QStringLiteral("2024-123/05/STA15957.00c"), QStringLiteral("2024-123/06/STA10002.00c")}));
         QCOMPARE(importedSamples(dir.filePath(QStringLiteral("2024-123/05/STA15957.00c"))), samplesOf({0, 1, 2}));
         QCOMPARE(importedSamples(dir.filePath(QStringLiteral("2024-123/06/STA10002.00c"))), samplesOf({5, 6}));
-        QCOMPARE(run.count(LogLevels::ErrorToast, QStringLiteral("Echec de l'écriture du fichier")), 1);
+        QCOMPARE(run.count(LogLevels::ErrorToast, QStringLiteral("Échec de l'écriture du fichier")), 1);
         // Once, with the system's own cause rather than the library's code.
         QCOMPARE(run.count(LogLevels::Error, QStringLiteral("(taille de fichier maximale atteinte) : le fichier "
                                                             "temporaire est conservé")),
@@ -616,7 +616,7 @@ private Q_SLOTS:
         if (run.notes == QStringList(QStringLiteral("no read-only mount")))
             QSKIP("This system allows no private read-only mount");
         QCOMPARE(run.notes, QStringList(QStringLiteral("in error")));
-        QCOMPARE(run.count(LogLevels::ErrorToast, QStringLiteral("Echec de l'écriture du fichier")), 1);
+        QCOMPARE(run.count(LogLevels::ErrorToast, QStringLiteral("Échec de l'écriture du fichier")), 1);
         QCOMPARE(run.count(LogLevels::ErrorToast, cause.arg(folder)), 1);
         QVERIFY(!QFileInfo::exists(folder) || filesUnder(folder).isEmpty());
     }
@@ -663,7 +663,7 @@ private Q_SLOTS:
         QCOMPARE(changes.count(), 2);
         recording.stopRecording();
         QCOMPARE(log.count(LogLevels::InfoToast, QStringLiteral("1 paquets perdus (100 échantillons)")), 1);
-        QCOMPARE(log.count(LogLevels::ErrorToast, QStringLiteral("Echec de l'écriture du fichier")), 1);
+        QCOMPARE(log.count(LogLevels::ErrorToast, QStringLiteral("Échec de l'écriture du fichier")), 1);
         // The folder could not be made: that is what the operator hears, not the open that followed.
         QCOMPARE(log.count(LogLevels::ErrorToast,
                            QStringLiteral("(création du dossier %1").arg(folder)), 1);

@@ -257,7 +257,7 @@ private Q_SLOTS:
         WriterMSeed unopened;
         const QString bad = dir.filePath(QStringLiteral("missing/folder/x.mseed"));
         QVERIFY(!unopened.setFileName(bad));
-        QVERIFY(log.contains(LogLevels::Error, QStringLiteral("Echec de l'ouverture du fichier %1").arg(bad)));
+        QVERIFY(log.contains(LogLevels::Error, QStringLiteral("Échec de l'ouverture du fichier %1").arg(bad)));
         unopened.setDataPacket(packet(1, 0.0, 3));
         QVERIFY(!unopened.write());
     }

@@ -304,7 +304,7 @@ void TestRtfDocument::widgetTableValues_data()
                                        << QByteArray("N/A") << QByteArray();
     QTest::newRow("own background") << int(CRTFDocument::enFormatNumAsDisplayed) << "x" << "" << QColor(Qt::green)
                                     << QByteArray("x") << QByteArray("\\clcbpat4");
-    QTest::newRow("evacuation is red") << int(CRTFDocument::enFormatNumAsDisplayed) << "x" << "Evacuation"
+    QTest::newRow("evacuation is red") << int(CRTFDocument::enFormatNumAsDisplayed) << "x" << "Évacuation"
                                        << QColor(Qt::green) << QByteArray("x") << QByteArray("\\clcbpat6");
     QTest::newRow("shelter is yellow") << int(CRTFDocument::enFormatNumAsDisplayed) << "x"
                                        << QString::fromUtf8("Mise à l'abri") << none << QByteArray("x")

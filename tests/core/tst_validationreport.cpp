@@ -178,7 +178,7 @@ void TestValidationReport::reportReadByLibreOffice_data()
                                            "Fréquence : 1000", "Répétitions : 10", "Signal", "DSP", "Résultats :",
                                            "Commentaires :"}
                             << QStringList{"Date d'execution : ", "Status de validation : Validé",
-                                           "Status de validation : Echec", "Station : ", "Canal : "};
+                                           "Status de validation : Échec", "Station : ", "Canal : "};
     // validation.ini holds the status in the French words it was saved in; the English
     // report gives them in English, in the validation panel's words, and its headings take
     // no space before their colon.

@@ -179,7 +179,7 @@ void TestValidationSaves::failedSaveIsReportedAndLeavesNothing()
     LogCapture log;
     QSignalSpy refresh(m_dataManager.data(), &IDataManager::updateSavePathRequested);
     QVERIFY(!save(m_manager->createValidations(panelConfiguration()).first()));
-    QVERIFY(log.contains(LogLevels::ErrorToast, "Echec de la sauvegarde de la validation"));
+    QVERIFY(log.contains(LogLevels::ErrorToast, "Échec de la sauvegarde de la validation"));
     QVERIFY(log.contains(LogLevels::ErrorToast, "un élément du chemin n'est pas un dossier"));
     QCOMPARE(refresh.count(), 0);
     QCOMPARE(QDir(m_saves).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"STA"});

@@ -80,7 +80,7 @@ private slots:
 
         QCOMPARE(dialog.objectName(), expectedName);
         QCOMPARE(dialog.size(), QSize(596, 176));
-        QCOMPARE(dialog.windowTitle(), QStringLiteral("A propos de Halvoren..."));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("À propos de Halvoren..."));
         QCOMPARE(form.label->text(), QStringLiteral("Halvoren est un logiciel"));
         QCOMPARE(form.label_2->text(), QStringLiteral("développé par"));
         QCOMPARE(form.label->font().pointSize(), 12);

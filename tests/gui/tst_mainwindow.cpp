@@ -53,10 +53,10 @@ private slots:
         QCOMPARE(menus, (QStringList{"menuFile=&Fichier", QStringLiteral("menuDataSource=&Source de données"),
                                      "menuView=&Visualisation", "menuCalibration=&Calibration",
                                      "menuDisplay=&Affichage", "menu=?"}));
-        QCOMPARE(texts(menu(QStringLiteral("menu"))->actions()).mid(0, 2), (QStringList{"Aide", "A propos"}));
+        QCOMPARE(texts(menu(QStringLiteral("menu"))->actions()).mid(0, 2), (QStringList{"Aide", "À propos"}));
         QCOMPARE(texts(menu(QStringLiteral("menuFile"))->actions()).last(), QStringLiteral("Quitter"));
         QCOMPARE(texts(menu(QStringLiteral("menuDisplay"))->actions()),
-                 (QStringList{QStringLiteral("Sélection"), "Connexion", QStringLiteral("Etat de santé"), "DSP",
+                 (QStringList{QStringLiteral("Sélection"), "Connexion", QStringLiteral("État de santé"), "DSP",
                               "Validation", "--", "Barre d'outils", "Barre d'outils de visualisation", "Masquer la barre de menu", "--",
                               QStringLiteral("Interdire le désancrage"), "--", "Sauvegarder", "Recharger",
                               QStringLiteral("Charger les préférences usine")}));
@@ -89,7 +89,7 @@ private slots:
         QTest::newRow("selection") << "selectionDockWidget" << QStringLiteral("Sélection") << Qt::LeftDockWidgetArea
                                    << true << false;
         QTest::newRow("connection") << "connectionDockWidget" << "Connexion" << Qt::BottomDockWidgetArea << true << true;
-        QTest::newRow("health states") << "healthStateDockWidget" << QStringLiteral("Etat de santé")
+        QTest::newRow("health states") << "healthStateDockWidget" << QStringLiteral("État de santé")
                                        << Qt::RightDockWidgetArea << false << true;
         QTest::newRow("spectra") << "dspDockWidget" << "DSP" << Qt::BottomDockWidgetArea << false << true;
         QTest::newRow("validation") << "validationDockWidget" << "Validation" << Qt::RightDockWidgetArea << false

@@ -207,7 +207,7 @@ private slots:
         });
         action(QStringLiteral("actionAbout"))->trigger();
         QCOMPARE(prompter.prompts(ScriptedPrompter::Kind::Dialog).size(), 1);
-        QCOMPARE(title, QStringLiteral("A propos de Halvoren..."));
+        QCOMPARE(title, QStringLiteral("À propos de Halvoren..."));
     }
 
     void missingManualGivesAnErrorToast()

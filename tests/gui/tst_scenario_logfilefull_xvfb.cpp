@@ -61,7 +61,7 @@ void TestScenarioLogFileFullXvfb::fullDiskIsToldOnceAndTheGapMarked()
     const QString logFile = QDir(logFolder()).filePath(QStringLiteral("halvoren.log"));
     QVERIFY(QFileInfo(logFile).size() > 0);
 
-    const QString failure = QStringLiteral("Echec de l'écriture du journal %1 (écriture impossible : taille de fichier "
+    const QString failure = QStringLiteral("Échec de l'écriture du journal %1 (écriture impossible : taille de fichier "
                                            "maximale atteinte) : ses lignes sont perdues jusqu'au retour de l'écriture")
                                 .arg(logFile);
     QImage picture;
@@ -83,7 +83,7 @@ void TestScenarioLogFileFullXvfb::fullDiskIsToldOnceAndTheGapMarked()
         // Kept in memory: no file grows while the disk is full.
         picture = window->grab().toImage();
     }
-    QCOMPARE(dockRows(log, QStringLiteral("Echec de l'écriture du journal")), 1);
+    QCOMPARE(dockRows(log, QStringLiteral("Échec de l'écriture du journal")), 1);
 
     // The disk takes lines again: the file is tried again at most a second later.
     const auto logAndFindTheMark = [&] {
@@ -94,7 +94,7 @@ void TestScenarioLogFileFullXvfb::fullDiskIsToldOnceAndTheGapMarked()
     const QString recovered = QStringLiteral("L'écriture du journal %1 fonctionne de nouveau : ").arg(logFile);
     QTRY_VERIFY_WITH_TIMEOUT(message->text().startsWith(recovered), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(dockRows(log, recovered), 1, 10000);
-    QCOMPARE(dockRows(log, QStringLiteral("Echec de l'écriture du journal")), 1);
+    QCOMPARE(dockRows(log, QStringLiteral("Échec de l'écriture du journal")), 1);
 
     const QString text = QString::fromUtf8(FailingDisk::read(logFile));
     QVERIFY2(text.contains(QStringLiteral("Scenario - avant le disque plein\n")), qPrintable(text));

@@ -76,7 +76,7 @@ void TestScenarioMaintenance::maintenanceOfTheDevice()
         MessageBoxAnswerer yes(QMessageBox::Yes);
         QTest::mouseClick(restart, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(yes.answered(), 10000);
-        QCOMPARE(yes.text(), QStringLiteral("Etes-vous sûr de vouloir réinitialiser le VR7 ?"));
+        QCOMPARE(yes.text(), QStringLiteral("Êtes-vous sûr de vouloir réinitialiser le VR7 ?"));
     }
     QTRY_VERIFY_WITH_TIMEOUT(m_simulator->receivedSentences().contains("PVR7BOOT"), 20000);
     QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), DISCONNECTED, 20000);
@@ -107,7 +107,7 @@ void TestScenarioMaintenance::firmwareUpdateOfTheDevice()
         MessageBoxAnswerer yes(QMessageBox::Yes);
         QTest::mouseClick(install, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(yes.answered(), 10000);
-        QCOMPARE(FirmwareImageFiles::readableQuestion(yes.text()), QStringLiteral("Etes-vous sûr de vouloir mettre à jour le logiciel interne du VR7 avec ce "
+        QCOMPARE(FirmwareImageFiles::readableQuestion(yes.text()), QStringLiteral("Êtes-vous sûr de vouloir mettre à jour le logiciel interne du VR7 avec ce "
                                             "fichier (3000 octets) ?\n%1")
                                  .arg(QDir::toNativeSeparators(imagePath)));
     }

@@ -561,7 +561,7 @@ void TestVR7Calibration::polarityFollowsTheOperator()
     QCOMPARE(started.value(QStringLiteral("State")).toInt(), int(CALIBRATION_ON));
     QTRY_VERIFY_WITH_TIMEOUT(instructionBox(), 5000);
     QMessageBox* box = instructionBox();
-    QCOMPARE(box->windowTitle(), QStringLiteral("Etalonnage de la polarité"));
+    QCOMPARE(box->windowTitle(), QStringLiteral("Étalonnage de la polarité"));
     QCOMPARE(box->text(), QStringLiteral("Veuillez retourner le capteur VR7 pendant 1 seconde et le remettre à "
                                          "l'endroit.\r\nCliquer sur Ok, une fois l'opération effectuée."));
     // More records before the box is closed start nothing more.

@@ -305,7 +305,7 @@ void TestVR7ConfigurationPage::lateAnswerIsTold_data()
         << "Commande SCONF envoyée, aucune réponse du VR7 en 2000 ms"
         << "la configuration demandée a finalement été prise";
     QTest::newRow("LED") << true << "Le changement d'état de la LED n'a pas été pris en compte par le VR7."
-                         << "Echec de l'envoi de la commande pour changer l'état de la LED."
+                         << "Échec de l'envoi de la commande pour changer l'état de la LED."
                          << "le changement d'état de la LED a finalement été pris en compte";
 }
 
@@ -336,7 +336,7 @@ void TestVR7ConfigurationPage::lateAnswerIsTold()
     QCOMPARE(log.count(LogLevels::WarnToast), 0);
     // The cause in the log, in the words of what happened; nothing more went to the device.
     QCOMPARE(log.count(LogLevels::Error, logged), 1);
-    QVERIFY(!log.contains(LogLevels::Error, QStringLiteral("Echec de l'envoi de la commande SCONF")));
+    QVERIFY(!log.contains(LogLevels::Error, QStringLiteral("Échec de l'envoi de la commande SCONF")));
     QList<QByteArray> sent = m_device->sentencesSince(first);
     QCOMPARE(sent.size(), 1);
     QVERIFY(sent.first().startsWith("PVR7SCONF,"));

@@ -243,7 +243,7 @@ void TestVR7DataSource::handshakeAnswerRefusedEndsDisconnected()
     LogCapture capture;
     m_source->connectDataSource();
     QTRY_COMPARE_WITH_TIMEOUT(m_source->getConnectionState(), DISCONNECTED, 5000);
-    QVERIFY(capture.contains(LogLevels::Error, QStringLiteral("Echec de l'envoi de la commande QRUN")));
+    QVERIFY(capture.contains(LogLevels::Error, QStringLiteral("Échec de l'envoi de la commande QRUN")));
     QVERIFY(capture.contains(LogLevels::Error, QStringLiteral("Une erreur est survenue lors de l'initialisation de la connexion...")));
     QCOMPARE(m_simulator->receivedSentences(), QList<QByteArray>({"BYE", "PVR7QCONF", "PVR7QRUN"}));
 
@@ -329,7 +329,7 @@ void TestVR7DataSource::failedConnectionIsToldOnceWithItsCause_data()
     // {port} stands for the TCP port, {path} for the serial port's path.
     QTest::newRow("refused") << "refused" << "connexion refusée par 127.0.0.1:{port}";
     QTest::newRow("silent listener") << "silent" << "Commande QCONF envoyée, aucune réponse du VR7 en 300 ms";
-    QTest::newRow("answer refused") << "error answer" << "Echec de l'envoi de la commande QRUN";
+    QTest::newRow("answer refused") << "error answer" << "Échec de l'envoi de la commande QRUN";
     QTest::newRow("answer corrupted") << "corrupted answer"
                                       << "Commande QRUN envoyée, réponse du VR7 invalide (somme de contrôle)";
     QTest::newRow("serial port missing") << "missing port" << "port série {path} introuvable";
@@ -423,7 +423,7 @@ void TestVR7DataSource::unansweredGreetingEndsTheAcquisition()
     QTRY_VERIFY_WITH_TIMEOUT(capture.contains(LogLevels::WarnToast, QStringLiteral(
                                  "Erreur détectée lors de l'execution de la séquence de démarrage de l'acquisition")),
                              3000);
-    QVERIFY(capture.contains(LogLevels::Error, QStringLiteral("Echec de l'ouverture de la transaction SEEDLink")));
+    QVERIFY(capture.contains(LogLevels::Error, QStringLiteral("Échec de l'ouverture de la transaction SEEDLink")));
     QTRY_COMPARE_WITH_TIMEOUT(sentencesSince(sent), QList<QByteArray>({"HELLO", "BYE"}), 3000);
     QCOMPARE(states(AcquisitionStateChanged), QList<int>({ACQUISITION_OFF}));
 
@@ -506,7 +506,7 @@ void TestVR7DataSource::configurationRefusedKeepsTheSourceConnected()
     LogCapture capture;
     m_source->applyNewConfiguration(m_source->getInternalConfiguration(), false);
     QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 3000);
-    QVERIFY(capture.contains(LogLevels::Error, QStringLiteral("Echec de l'envoi de la commande WCONF")));
+    QVERIFY(capture.contains(LogLevels::Error, QStringLiteral("Échec de l'envoi de la commande WCONF")));
     QVERIFY(capture.contains(LogLevels::Error, QStringLiteral(
                                                    "Erreur lors de l'execution de la séquence de modification de la configuration du VR7")));
     QCOMPARE(sentencesSince(sent).size(), 2);

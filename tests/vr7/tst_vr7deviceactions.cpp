@@ -177,7 +177,7 @@ void TestVR7DeviceActions::ledStateChangeRefusedOrDisconnectedStillFinishes()
     m_fixture->simulator->state().answerBodyOverrides.insert("PVR7SCONF", "PVR7ERROR,SCONF");
     m_fixture->source->changeLEDState(false);
     QCOMPARE(finished.count(), 2);
-    QVERIFY(capture.contains(LogLevels::Error, QStringLiteral("Echec de l'envoi de la commande pour changer l'état de la LED.")));
+    QVERIFY(capture.contains(LogLevels::Error, QStringLiteral("Échec de l'envoi de la commande pour changer l'état de la LED.")));
     QCOMPARE(m_fixture->source->getConnectionState(), CONNECTED);
 }
 
@@ -195,7 +195,7 @@ void TestVR7DeviceActions::magnetPositionIsReadFromTheStatus()
     m_fixture->simulator->state().answerBodyOverrides.insert("PVR7QSTAT", "PVR7ERROR,CMD");
     m_fixture->source->updateBQTLCardState();
     QVERIFY(capture.contains(LogLevels::Warn,
-                             QStringLiteral("Echec de l'envoi de la commande de mise à jour de la position de l'aimant.")));
+                             QStringLiteral("Échec de l'envoi de la commande de mise à jour de la position de l'aimant.")));
 }
 
 void TestVR7DeviceActions::periodicCalibrationIsReadAndWritten()
@@ -240,7 +240,7 @@ void TestVR7DeviceActions::periodicCalibrationWriteRefused()
     QVERIFY(m_fixture->connectSource());
     m_fixture->simulator->state().answerBodyOverrides.insert("PVR7WPERCAL", "PVR7ERROR,PERCAL");
     m_fixture->source->applyPeriodicCalibrationParameters(wanted);
-    QVERIFY(capture.contains(LogLevels::Error, QStringLiteral("Echec de la mise à jour de la calibration périodique.")));
+    QVERIFY(capture.contains(LogLevels::Error, QStringLiteral("Échec de la mise à jour de la calibration périodique.")));
     QCOMPARE(m_fixture->source->getConnectionState(), CONNECTED);
 }
 

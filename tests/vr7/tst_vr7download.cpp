@@ -256,7 +256,7 @@ void TestVR7Download::failedDownloadKeepsTheFormerFile_data()
     QTest::addColumn<bool>("unanswered");
     QTest::addColumn<QString>("error");
 
-    QTest::newRow("greeting unanswered") << true << "Echec de l'ouverture de la transaction SEEDLink";
+    QTest::newRow("greeting unanswered") << true << "Échec de l'ouverture de la transaction SEEDLink";
 }
 
 void TestVR7Download::failedDownloadKeepsTheFormerFile()
@@ -597,7 +597,7 @@ void TestVR7Download::fillingDiskEndsTheDownloadWithItsCause()
                                                .arg(path)}));
     QCOMPARE(capture.count(LogLevels::ErrorToast, QStringLiteral("taille de fichier maximale atteinte")), 1);
     // The write failed once, with its cause, and nothing more was written.
-    QCOMPARE(capture.count(LogLevels::Error, QStringLiteral("Echec de l'écriture de la trame miniSEED dans le fichier de "
+    QCOMPARE(capture.count(LogLevels::Error, QStringLiteral("Échec de l'écriture de la trame miniSEED dans le fichier de "
                                                             "sortie : écriture impossible : taille de fichier "
                                                             "maximale atteinte")),
              1);

@@ -165,7 +165,7 @@ void TestVR7FirmwarePage::firmwarePageRefusesWhatCannotBeFirmware()
     QTest::mouseClick(install, Qt::LeftButton);
     QCOMPARE(m_prompter->texts("confirm").size(), 1);
     QCOMPARE(FirmwareImageFiles::readableQuestion(m_prompter->texts("confirm").first()),
-             QStringLiteral("Etes-vous sûr de vouloir mettre à jour le logiciel interne du VR7 avec ce fichier "
+             QStringLiteral("Êtes-vous sûr de vouloir mettre à jour le logiciel interne du VR7 avec ce fichier "
                             "(300 octets) ?\n%1")
                  .arg(QDir::toNativeSeparators(image)));
     QCOMPARE(requests.count(), 0);

@@ -206,7 +206,7 @@ void TestVR7FirmwareUpdate::refusedBlockStopsBeforeItsPage()
     LogCapture capture;
     bench.sequence.start();
     QCOMPARE(error.count(), 1);
-    QVERIFY(capture.contains(LogLevels::Info, QStringLiteral("Echec de l'upload du bloc 1")));
+    QVERIFY(capture.contains(LogLevels::Info, QStringLiteral("Échec de l'upload du bloc 1")));
     QVERIFY(capture.contains(LogLevels::Warn, QStringLiteral("Erreur détectée lors de l'upload du firmware")));
     QTRY_COMPARE_WITH_TIMEOUT(m_fixture->simulator->receivedSentences().size(), 2, 5000);
     QVERIFY(m_fixture->simulator->receivedSentences().at(1).startsWith("PVR7WDFC,0,"));
@@ -269,7 +269,7 @@ void TestVR7FirmwareUpdate::sourceReportsToTheFirmwarePage()
     QCOMPARE(available.count(), 2);
     QVERIFY(!m_fixture->source->isUploadingFirmware());
     QCOMPARE(m_fixture->source->getConnectionState(), CONNECTED);
-    QVERIFY(capture.contains(LogLevels::Error, QStringLiteral("Echec du transfet de la page 1")));
+    QVERIFY(capture.contains(LogLevels::Error, QStringLiteral("Échec du transfet de la page 1")));
     // Reading, stop, four blocks and the commit of the first page.
     QCOMPARE(page.progress.size(), 1 + 1 + 4 + 1);
     QCOMPARE(page.progress.last().second, (10.0f + 4 * 66.0f + 10.0f) / UpdateProgress);

@@ -217,11 +217,11 @@ void TestVR7OperatorEnd::refusalIsStillAFailure_data()
     QTest::addColumn<QString>("operation");
     QTest::addColumn<QString>("failure");
     QTest::newRow("configuration write")
-        << QByteArray("PVR7SCONF") << "configure" << QStringLiteral("Echec de l'envoi de la commande SCONF");
+        << QByteArray("PVR7SCONF") << "configure" << QStringLiteral("Échec de l'envoi de la commande SCONF");
     QTest::newRow("LED") << QByteArray("PVR7SCONF") << "led"
-                         << QStringLiteral("Echec de l'envoi de la commande pour changer l'état de la LED.");
+                         << QStringLiteral("Échec de l'envoi de la commande pour changer l'état de la LED.");
     QTest::newRow("firmware page") << QByteArray("PVR7PDFC") << "update"
-                                   << QStringLiteral("Echec du transfet de la page 1");
+                                   << QStringLiteral("Échec du transfet de la page 1");
 }
 
 void TestVR7OperatorEnd::refusalIsStillAFailure()

@@ -231,7 +231,7 @@ void TestVR7PageContainer::failureOfAPageLeftIsOnlyLogged_data()
     QTest::addColumn<bool>("led");
     QTest::addColumn<QString>("logged");
     QTest::addColumn<QString>("told");
-    QTest::newRow("LED") << true << "Echec de l'envoi de la commande pour changer l'état de la LED."
+    QTest::newRow("LED") << true << "Échec de l'envoi de la commande pour changer l'état de la LED."
                          << "le changement d'état de la LED a finalement été pris en compte";
     QTest::newRow("configuration") << false << "Commande SCONF envoyée, aucune réponse du VR7 en 2000 ms"
                                    << "la configuration demandée a finalement été prise";

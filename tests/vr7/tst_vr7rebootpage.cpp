@@ -62,12 +62,12 @@ void TestVR7RebootPage::rebootsAreConfirmed_data()
     QTest::addColumn<QByteArray>("sentence");
     QTest::addColumn<bool>("disconnects");
 
-    QTest::newRow("device") << "rebootVR7PushButton" << "Etes-vous sûr de vouloir réinitialiser le VR7 ?"
+    QTest::newRow("device") << "rebootVR7PushButton" << "Êtes-vous sûr de vouloir réinitialiser le VR7 ?"
                             << QByteArray("PVR7BOOT") << true;
-    QTest::newRow("time board") << "rebootPPSCardPushButton" << "Etes-vous sûr de vouloir réinitialiser la carte PPS ?"
+    QTest::newRow("time board") << "rebootPPSCardPushButton" << "Êtes-vous sûr de vouloir réinitialiser la carte PPS ?"
                                 << QByteArray("PVR7BOOT,PPS") << true;
     QTest::newRow("calibration board") << "rebootK4RCardPushButton"
-                                       << "Etes-vous sûr de vouloir réinitialiser la carte K4R ?"
+                                       << "Êtes-vous sûr de vouloir réinitialiser la carte K4R ?"
                                        << QByteArray("PVR7BOOT,CAL") << false;
 }
 

@@ -465,7 +465,7 @@ void TestVR7RecordDecoding::damagedRecordsAreDropped_data()
     // Each fault is told by its own name: the check byte, the Steim decoding, the Steim
     // integrity check.
     const QString damaged = QStringLiteral("Somme de contrôle de la trame SEEDLink non valide !");
-    const QString undecodable = QStringLiteral("Echec du décodage Steim de la trame SEEDLink !");
+    const QString undecodable = QStringLiteral("Échec du décodage Steim de la trame SEEDLink !");
     const QString damagedSamples = QStringLiteral("Contrôle d'intégrité Steim de la trame SEEDLink non valide !");
     const int data = MiniSeedRecordPacker::DataOffset;
     // Steim frames that hold fewer samples than announced cannot be decoded.

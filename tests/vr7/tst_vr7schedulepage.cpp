@@ -142,7 +142,7 @@ void TestVR7SchedulePage::lateScheduleAnswerIsTold()
     periodicity->setCurrentIndex(2);
     LogCapture log;
     QTest::mouseClick(apply, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(log.contains(LogLevels::Error, QStringLiteral("Echec de la mise à jour de la calibration "
+    QTRY_VERIFY_WITH_TIMEOUT(log.contains(LogLevels::Error, QStringLiteral("Échec de la mise à jour de la calibration "
                                                                            "périodique.")),
                              5000);
     QCOMPARE(log.count(LogLevels::WarnToast), 0);

@@ -354,7 +354,7 @@ void TestVR7SerialLink::managerRetriesAFailedWrite()
     }
     QCOMPARE(retries, QStringList({"Tentative de réenvoi de la commande, 2 essais restant",
                                    "Tentative de réenvoi de la commande, 1 essais restant"}));
-    QCOMPARE(capture.count(LogLevels::Error, QStringLiteral("Echec de l'envoi de la commande")), 1);
+    QCOMPARE(capture.count(LogLevels::Error, QStringLiteral("Échec de l'envoi de la commande")), 1);
     manager.stopConnection();
 }
 

@@ -207,7 +207,7 @@ ICalibrationConfigurationWidget* CalibrationManager::createConfigurationWidget(c
 
 bool CalibrationManager::executeCalibration(const QString& name, const CalibrationConfiguration& configuration)
 {
-    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Execution de l'étalonnage %1").arg(name));
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Exécution de l'étalonnage %1").arg(name));
     if (d->m_activeCalibration) {
         HALVOREN_LOG(d->m_logger, LogLevels::Error,
                      tr("Impossible d'exécuter l'étalonnage %1 : un étalonnage est déjà en cours").arg(name));

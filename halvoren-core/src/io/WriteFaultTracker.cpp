@@ -15,7 +15,7 @@ bool WriteFaultTracker::onFailure(const QString& output, const QString& fileName
     auto loss = m_losses.find(output);
     if (loss == m_losses.end()) {
         HALVOREN_LOG(m_logger, LogLevels::ErrorToast,
-                     tr("Echec de l'écriture du fichier %1 (%2) : l'enregistrement est en erreur, les données sont "
+                     tr("Échec de l'écriture du fichier %1 (%2) : l'enregistrement est en erreur, les données sont "
                         "perdues jusqu'au retour de l'écriture")
                          .arg(fileName, reason));
         loss = m_losses.insert(output, Loss());

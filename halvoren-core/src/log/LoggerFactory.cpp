@@ -93,7 +93,7 @@ bool LoggerFactory::initialize(const QString& configFile)
     // log4cplus silently ignores a missing file; say it, so a broken installation shows.
     const QFileInfo info(configFile);
     if (!info.isFile() || !info.isReadable()) {
-        qWarning("%s", qPrintable(QCoreApplication::translate("LoggerFactory", "Echec de l'initialisation du logger")));
+        qWarning("%s", qPrintable(QCoreApplication::translate("LoggerFactory", "Échec de l'initialisation du logger")));
         root.log(LogLevels::Fatal, "Exception occured... cannot read logging configuration " + configFile.toStdString(),
                  __FILE__, __LINE__);
         return false;
@@ -101,7 +101,7 @@ bool LoggerFactory::initialize(const QString& configFile)
     try {
         log4cplus::PropertyConfigurator::doConfigure(configFile.toStdString());
     } catch (...) {
-        qWarning("%s", qPrintable(QCoreApplication::translate("LoggerFactory", "Echec de l'initialisation du logger")));
+        qWarning("%s", qPrintable(QCoreApplication::translate("LoggerFactory", "Échec de l'initialisation du logger")));
         root.log(LogLevels::Fatal, "Exception occured...", __FILE__, __LINE__);
         return false;
     }

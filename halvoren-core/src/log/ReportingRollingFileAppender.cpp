@@ -299,7 +299,7 @@ void ReportingRollingFileAppender::tellOngoingLoss()
 
 QString ReportingRollingFileAppender::lossText() const
 {
-    return tr("Echec de l'écriture du journal %1 (%2) : ses lignes sont perdues jusqu'au retour de l'écriture")
+    return tr("Échec de l'écriture du journal %1 (%2) : ses lignes sont perdues jusqu'au retour de l'écriture")
         .arg(fileName(), m_loss.cause);
 }
 

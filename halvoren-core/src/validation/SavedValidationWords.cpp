@@ -25,7 +25,7 @@ struct Word
 };
 const char* const PanelContext = "ValidationWidget";
 const QVector<Word> ShownStatuses = {{PanelContext, QT_TRANSLATE_NOOP("ValidationWidget", "Validé")},
-                                     {PanelContext, QT_TRANSLATE_NOOP("ValidationWidget", "Echec")},
+                                     {PanelContext, QT_TRANSLATE_NOOP("ValidationWidget", "Échec")},
                                      {CalibrationContext, QT_TRANSLATE_NOOP("CalibrationManager", "Indéterminé")}};
 // The units the calibration editors put after a parameter's value.
 const char* const ReportContext = "ValidationManager";

@@ -168,7 +168,7 @@ void ValidationManager::onCalibrationCompleted(const QString& name, const Calibr
     d->m_lastValidationFileName.clear();
     d->m_runUnderWay.clear();
     HALVOREN_LOG(d->m_logger, LogLevels::Debug,
-                 QStringLiteral("Etalonnage %1 terminé : données de %2 à %3 sur %4 voies")
+                 QStringLiteral("Étalonnage %1 terminé : données de %2 à %3 sur %4 voies")
                      .arg(name, UtcText::toMillisecond(d->m_source.tStart()), UtcText::toMillisecond(d->m_source.tEnd()))
                      .arg(d->m_source.channels().size()));
     Q_EMIT canValidationBeSaved();
@@ -391,7 +391,7 @@ void ValidationManager::createSave(QSharedPointer<Validation> validation)
                             }
                             if (!*written) {
                                 HALVOREN_LOG(d->m_logger, LogLevels::ErrorToast,
-                                             tr("Echec de la sauvegarde de la validation %1 : %2")
+                                             tr("Échec de la sauvegarde de la validation %1 : %2")
                                                  .arg(fileName, writer->errorString()));
                                 Q_EMIT saveWritten(false);
                                 return;

@@ -79,7 +79,7 @@ bool ValidationRecordWriter::writeData(const QString& fileName, const PDataConta
                                        const SeedCodes& codes, double tStart, double tEnd, QString& cause) const
 {
     HALVOREN_LOG(m_logger, LogLevels::Debug,
-                 QStringLiteral("Ecriture des données dans le fichier %1 au format mSeed ").arg(fileName));
+                 QStringLiteral("Écriture des données dans le fichier %1 au format mSeed ").arg(fileName));
     if (!container) {
         HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("Aucune donnée à écrire dans le fichier %1 ").arg(fileName));
         cause = tr("aucune donnée");

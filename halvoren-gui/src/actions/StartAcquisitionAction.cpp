@@ -61,7 +61,7 @@ void StartAcquisitionAction::setWindowFields(QWidget* fields)
 void StartAcquisitionAction::onActionTriggered()
 {
     HALVOREN_LOG(d->m_logger, LogLevels::Debug,
-                 QStringLiteral("Etat de l'action acquisition, %1' !").arg(int(isChecked())));
+                 QStringLiteral("État de l'action acquisition, %1' !").arg(int(isChecked())));
     DataSourceController* controller = DataSourceController::instance();
     // Of the channels the source offers, none ticked: it would stream for views and a
     // recording that keep none of it.

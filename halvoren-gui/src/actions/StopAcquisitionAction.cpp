@@ -32,7 +32,7 @@ StopAcquisitionAction::~StopAcquisitionAction() = default;
 void StopAcquisitionAction::onActionTriggered()
 {
     HALVOREN_LOG(d->m_logger, LogLevels::Debug,
-                 QStringLiteral("Etat de l'action stop acquisition, %1' !").arg(int(isChecked())));
+                 QStringLiteral("État de l'action stop acquisition, %1' !").arg(int(isChecked())));
     // Repeated stops (F5 auto-repeat) never reach an idle source.
     DataSourceController* controller = DataSourceController::instance();
     if (controller->getDataSourceAcquisitionState() == ACQUISITION_ON)

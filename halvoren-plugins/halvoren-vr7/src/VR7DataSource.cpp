@@ -371,7 +371,7 @@ void VR7DataSource::updateAcquisition(AcquisitionNodes nodes)
 
 void VR7DataSource::setListenedHealthStateNodes(AcquisitionNodes nodes)
 {
-    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Etats de santé demandés pour %1 noeuds").arg(nodes.size()));
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("États de santé demandés pour %1 noeuds").arg(nodes.size()));
     const bool wasListened = d->m_frameMgr->nodes().isLiveStationHealthStatesRegistered();
     d->m_frameMgr->nodes().setHealthStateNodesMap(nodes);
     if (!wasListened && d->m_frameMgr->nodes().isLiveStationHealthStatesRegistered())
@@ -383,7 +383,7 @@ void VR7DataSource::updateHealthStates()
     // A boot monitor keeps no health states and takes none of the device's queries.
     if (d->m_deviceMgr->isManufactoryFirmware()) {
         HALVOREN_LOG(d->m_logger, LogLevels::Warn,
-                     tr("Etats de santé indisponibles : le VR7 n'a pas de logiciel interne"));
+                     tr("États de santé indisponibles : le VR7 n'a pas de logiciel interne"));
         return;
     }
     d->m_dialogue->refreshHealthStates();

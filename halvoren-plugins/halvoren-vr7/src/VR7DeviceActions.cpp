@@ -88,7 +88,7 @@ void VR7DeviceActions::changeLEDState(bool ledEnable)
     } else {
         VR7OperatorEnd::tellFailure(m_logger, m_deviceManager, LogLevels::Error,
                                     QCoreApplication::translate("VR7DataSource",
-                                                                "Echec de l'envoi de la commande pour changer "
+                                                                "Échec de l'envoi de la commande pour changer "
                                                                 "l'état de la LED."),
                                     QCoreApplication::translate("VR7DataSource",
                                                                 "l'état de la LED n'a pas été changé"));
@@ -108,7 +108,7 @@ void VR7DeviceActions::updateBQTLCardState()
         VR7OperatorEnd::tellFailure(
             m_logger, m_deviceManager, LogLevels::Warn,
             QCoreApplication::translate("VR7DataSource",
-                                        "Echec de l'envoi de la commande de mise à jour de la position de l'aimant."),
+                                        "Échec de l'envoi de la commande de mise à jour de la position de l'aimant."),
             QCoreApplication::translate("VR7DataSource", "la position de l'aimant n'a pas été lue"));
     }
 }
@@ -121,7 +121,7 @@ void VR7DeviceActions::refreshPeriodicCalibrationParameters()
                                               "Impossible de récupérer les paramètres de calibration périodique, le "
                                               "VR7 n'est pas connecté"),
                   QCoreApplication::translate("VR7DataSource",
-                                              "Echec de l'envoi de la commande pour récupérer les paramètres de "
+                                              "Échec de l'envoi de la commande pour récupérer les paramètres de "
                                               "calibration périodique."));
 }
 
@@ -142,7 +142,7 @@ void VR7DeviceActions::applyPeriodicCalibrationParameters(const QSharedPointer<V
     }
     VR7OperatorEnd::tellFailure(m_logger, m_deviceManager, LogLevels::Error,
                                 QCoreApplication::translate("VR7DataSource",
-                                                            "Echec de la mise à jour de la calibration périodique."),
+                                                            "Échec de la mise à jour de la calibration périodique."),
                                 QCoreApplication::translate("VR7DataSource",
                                                             "la calibration périodique n'a pas été mise à jour"));
     // The schedule the device answers with says whether it took the request after all.
@@ -209,14 +209,14 @@ void VR7DeviceActions::eraseVR7DataMemory()
 {
     eraseMemory(m_frameManager->sentences().getWipeDataCommand(),
                 QCoreApplication::translate("VR7DataSource",
-                                            "Echec de l'envoi de la commande pour effacer les données du VR7."));
+                                            "Échec de l'envoi de la commande pour effacer les données du VR7."));
 }
 
 void VR7DeviceActions::eraseVR7AllMemory()
 {
     eraseMemory(m_frameManager->sentences().getWipeAllCommand(),
                 QCoreApplication::translate("VR7DataSource",
-                                            "Echec de l'envoi de la commande pour effacer la mémoire du VR7."));
+                                            "Échec de l'envoi de la commande pour effacer la mémoire du VR7."));
 }
 
 void VR7DeviceActions::eraseMemory(const QByteArray& sentence, const QString& writeFailure)

@@ -111,7 +111,7 @@ QMessageBox* instructionBox()
 {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         auto* box = qobject_cast<QMessageBox*>(widget);
-        if (box && box->isVisible() && box->windowTitle() == QStringLiteral("Etalonnage de la polarité"))
+        if (box && box->isVisible() && box->windowTitle() == QStringLiteral("Étalonnage de la polarité"))
             return box;
     }
     return nullptr;

@@ -48,7 +48,7 @@ void ShippedLoggingScenarioFixture::verifyLossFromTheStartShownWithTheWindow(con
     QVERIFY(errors);
 
     const QString failure =
-        QStringLiteral("Echec de l'écriture du journal %1 (%2) : ses lignes sont perdues jusqu'au retour de l'écriture")
+        QStringLiteral("Échec de l'écriture du journal %1 (%2) : ses lignes sont perdues jusqu'au retour de l'écriture")
             .arg(QDir(logFolder()).filePath(QStringLiteral("halvoren.log")), cause);
     QTRY_COMPARE_WITH_TIMEOUT(message->text(), failure, 10000);
     QVERIFY(banner->isVisible());

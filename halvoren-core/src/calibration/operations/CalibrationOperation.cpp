@@ -123,7 +123,7 @@ void CalibrationOperation::executeNextStep()
     }
     CalibrationStep* step = d->m_pendingSteps.first();
     HALVOREN_LOG(d->m_logger, LogLevels::Debug,
-                 QStringLiteral("Execution de l'étape d'étalonnage : %1")
+                 QStringLiteral("Exécution de l'étape d'étalonnage : %1")
                      .arg(QString::fromLatin1(step->metaObject()->className())));
     connect(step, &CalibrationStep::errorDetected, this, &CalibrationOperation::onErrorDetected);
     connect(step, &CalibrationStep::finished, this, &CalibrationOperation::onStepFinished);
@@ -147,7 +147,7 @@ void CalibrationOperation::onStepFinished()
     }
     CalibrationStep* step = d->m_pendingSteps.takeFirst();
     if (!step) {
-        fail(tr("Etape de l'étalonnage nulle !"));
+        fail(tr("Étape de l'étalonnage nulle !"));
         return;
     }
     // A step that finished is done with: its later signals reach nobody.

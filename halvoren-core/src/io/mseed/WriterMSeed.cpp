@@ -84,7 +84,7 @@ public:
         if (!ofp) {
             m_error = WriteFailureCause::ofOpening(m_fileName, errno);
             HALVOREN_LOG(m_logger, m_failing ? LogLevels::Debug : LogLevels::Error,
-                         WriterMSeed::tr("Echec de l'ouverture du fichier %1 en écriture").arg(m_fileName));
+                         WriterMSeed::tr("Échec de l'ouverture du fichier %1 en écriture").arg(m_fileName));
             m_failing = true;
             return false;
         }
@@ -255,7 +255,7 @@ bool WriterMSeed::write()
     }
 
     HALVOREN_LOG(d->m_logger, LogLevels::Debug,
-                 QStringLiteral("Ecriture du paquet de samplecnt %1, de numsamples %2").arg(n).arg(n));
+                 QStringLiteral("Écriture du paquet de samplecnt %1, de numsamples %2").arg(n).arg(n));
     const LeapSecondDating dating(packet);
     RecordOutput output{d->ofp, 0, &dating};
     int records = -1;
@@ -276,7 +276,7 @@ bool WriterMSeed::write()
     d->m_failing = false;
     d->m_written = true;
     HALVOREN_LOG(d->m_logger, LogLevels::Debug,
-                 QStringLiteral("Ecriture du fichier %1 pour le packet %2 de taille %3 d'identifiant "
+                 QStringLiteral("Écriture du fichier %1 pour le packet %2 de taille %3 d'identifiant "
                                 "(%4,%5,%6,%7). Code Retour: %8")
                      .arg(d->m_fileName)
                      .arg(packet.nodeId)

@@ -219,7 +219,7 @@ bool SaveZelvoDataPrivate::convertTempFileToZelvo(QSharedPointer<IOPackets> ioPa
     if (result != 0) {
         // The temporary file is then the only copy of these samples.
         HALVOREN_LOG(m_logger, LogLevels::Error,
-                     tr("Echec de la conversion du fichier temporaire %1 en fichier Zelvo %2 (%3) : le "
+                     tr("Échec de la conversion du fichier temporaire %1 en fichier Zelvo %2 (%3) : le "
                         "fichier temporaire est conservé")
                          .arg(tempName, signalName, writer.failureCause()));
         // The library may leave a partial signal file behind: the retry must not find it taken.

@@ -281,7 +281,7 @@ DSPResult DSPComputerPrivate::welch(const QList<RunSamples>& runs, double window
                                                          .arg(dataOffset + fftDataSize));
             if (!computer.computeFFT(samples, dataOffset, fftDataSize, fftDataSize, apodizationWindow)) {
                 HALVOREN_LOG(m_logger, LogLevels::Warn,
-                             DSPComputer::tr(" Echec du calcul de la FFT %1/%2").arg(planned + 1).arg(fftCount));
+                             DSPComputer::tr(" Échec du calcul de la FFT %1/%2").arg(planned + 1).arg(fftCount));
                 continue;
             }
             ++succeeded;

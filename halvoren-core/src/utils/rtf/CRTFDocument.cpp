@@ -507,7 +507,7 @@ void CRTFDocument::insertCell(FormatData& ai_oTable, int row, int col, const QTa
     setBorders(frame, ValueCellBorderWidth);
     frame.bkColor = bkColor;
     const QString toolTip = ai_pCell ? ai_pCell->toolTip() : QString();
-    if (toolTip == tr("Evacuation"))
+    if (toolTip == tr("Évacuation"))
         frame.bkColor = QColor(Qt::red);
     else if (toolTip == tr("Mise à l'abri"))
         frame.bkColor = QColor(Qt::yellow);

@@ -30,7 +30,7 @@ void MessageBoxLauncher::show(const std::shared_ptr<PolarityBoxLink>& link)
         delete box;
         return;
     }
-    box->setWindowTitle(tr("Etalonnage de la polarité"));
+    box->setWindowTitle(tr("Étalonnage de la polarité"));
     box->setIcon(QMessageBox::Information);
     box->setText(tr("Veuillez retourner le capteur VR7 pendant 1 seconde et le remettre à l'endroit.\r\n"
                     "Cliquer sur Ok, une fois l'opération effectuée."));

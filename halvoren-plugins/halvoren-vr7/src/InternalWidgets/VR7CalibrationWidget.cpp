@@ -269,7 +269,7 @@ void VR7CalibrationWidget::on_applyPushButton_clicked()
     if (!d->m_dataSource || d->m_dataSource->getConnectionState() != CONNECTED)
         return;
     if (RefusedFields::stopCommand(this, [this](const QString& refused) {
-            VR7Prompter::instance().inform(this, QMessageBox::Warning, tr("Etalonnage programmé non appliqué"), refused,
+            VR7Prompter::instance().inform(this, QMessageBox::Warning, tr("Étalonnage programmé non appliqué"), refused,
                                            nullptr);
         }))
         return;

@@ -173,7 +173,7 @@ void VR7FirmwareWidget::on_uploadFirmwarePushButton_clicked()
     VR7Prompter::instance().confirm(
         this, tr("Mise à jour du logiciel interne"),
         // The path stands on lines of its own, broken only after its separators.
-        tr("Etes-vous sûr de vouloir mettre à jour le logiciel interne du VR7 avec ce fichier (%1 octets) ?\n%2")
+        tr("Êtes-vous sûr de vouloir mettre à jour le logiciel interne du VR7 avec ce fichier (%1 octets) ?\n%2")
             .arg(file.size())
             .arg(breakableOnlyAtSeparators(path)),
         [this, path](bool yes) {

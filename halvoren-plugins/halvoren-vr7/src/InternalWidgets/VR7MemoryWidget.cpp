@@ -370,7 +370,7 @@ void VR7MemoryWidget::on_eraseAllPushButton_clicked()
             VR7Prompter::instance().confirm(
                 this, title,
                 tr("Après cette opération, vous devrez refaire une programmation usine qui nécessite un utilitaire "
-                   "spécial. Etes-vous sûr ?"),
+                   "spécial. Êtes-vous sûr ?"),
                 [this](bool sure) {
                     if (sure && d->m_dataSource)
                         QMetaObject::invokeMethod(d->m_dataSource, "eraseVR7AllMemory", Qt::QueuedConnection);

@@ -104,17 +104,17 @@ void VR7RebootWidget::updateUptime()
 
 void VR7RebootWidget::on_rebootVR7PushButton_clicked()
 {
-    confirmAndInvoke(tr("Etes-vous sûr de vouloir réinitialiser le VR7 ?"), "rebootDevice");
+    confirmAndInvoke(tr("Êtes-vous sûr de vouloir réinitialiser le VR7 ?"), "rebootDevice");
 }
 
 void VR7RebootWidget::on_rebootPPSCardPushButton_clicked()
 {
-    confirmAndInvoke(tr("Etes-vous sûr de vouloir réinitialiser la carte PPS ?"), "rebootPPSCard");
+    confirmAndInvoke(tr("Êtes-vous sûr de vouloir réinitialiser la carte PPS ?"), "rebootPPSCard");
 }
 
 void VR7RebootWidget::on_rebootK4RCardPushButton_clicked()
 {
-    confirmAndInvoke(tr("Etes-vous sûr de vouloir réinitialiser la carte K4R ?"), "rebootK4RCard");
+    confirmAndInvoke(tr("Êtes-vous sûr de vouloir réinitialiser la carte K4R ?"), "rebootK4RCard");
 }
 
 void VR7RebootWidget::confirmAndInvoke(const QString& text, const char* slot)

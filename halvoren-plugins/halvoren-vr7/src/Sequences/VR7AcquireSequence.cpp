@@ -87,7 +87,7 @@ void VR7AcquireSequence::start()
             return;
         }
         HALVOREN_LOG(m_logger, failureLevel(LogLevels::Error),
-                     tr("Echec de l'envoi de la commande de démarrage de l'acquisition"));
+                     tr("Échec de l'envoi de la commande de démarrage de l'acquisition"));
     }
     // A link gone meanwhile has ended the acquisition already: there is nothing to leave.
     if (!d->m_linkLost)

@@ -35,13 +35,13 @@ void VR7ConfigureSequence::start()
 {
     const RunningScope running(this);
     bool ok = applyStep(m_frameManager->sentences().getChangeOperationnalConfigCommand(d->m_configuration), CONF_FRAME,
-                      QStringLiteral("SCONF"), tr("Echec de l'envoi de la commande SCONF"))
+                      QStringLiteral("SCONF"), tr("Échec de l'envoi de la commande SCONF"))
               && applyStep(m_frameManager->sentences().getWriteOperationnalConfigCommand(), OK_FRAME,
-                         QStringLiteral("WCONF"), tr("Echec de l'envoi de la commande WCONF"));
+                         QStringLiteral("WCONF"), tr("Échec de l'envoi de la commande WCONF"));
     if (ok && d->m_changerSerialNumber) {
         const QByteArray serialNumber = d->m_configuration->getSerialNumber().toLatin1();
         ok = applyStep(m_frameManager->sentences().getChangeCardIdCommand(serialNumber), OK_FRAME,
-                     QStringLiteral("WSERIAL"), tr("Echec du changement du numéro de série"));
+                     QStringLiteral("WSERIAL"), tr("Échec du changement du numéro de série"));
     }
     // The device reboots without a word.
     if (ok)

@@ -52,7 +52,7 @@ void VR7ConnectSequence::doConnect()
     if (ok)
         m_frameManager->setBufferType(NMEA);
     else
-        m_failureCause = tr("Echec de l'envoi de la commande BYE");
+        m_failureCause = tr("Échec de l'envoi de la commande BYE");
     if (ok && m_owedStops) {
         // Another instance, or the program before its restart, may have changed them.
         m_owedStops->reload();
@@ -79,7 +79,7 @@ void VR7ConnectSequence::doConnect()
     for (const Step& step : steps) {
         if (!ok)
             break;
-        ok = runStep(step.sentence, step.answer, step.name, tr("Echec de l'envoi de la commande %1").arg(step.name),
+        ok = runStep(step.sentence, step.answer, step.name, tr("Échec de l'envoi de la commande %1").arg(step.name),
                      &m_failureCause);
         if (ok && step.answer == STAT_FRAME) {
             HALVOREN_LOG(m_logger, LogLevels::Info,

@@ -110,7 +110,7 @@ bool VR7Sequence::openSeedLinkTransaction(LogLevel unansweredLevel)
     m_unansweredCommand = m_unanswered ? QStringLiteral("HELLO") : QString();
     if (hello.result() != VR7Command::Ok) {
         VR7OperatorEnd::tellFailure(m_logger, m_deviceManager, failureLevel(unansweredLevel),
-                                    tr("Echec de l'ouverture de la transaction SEEDLink"));
+                                    tr("Échec de l'ouverture de la transaction SEEDLink"));
         return false;
     }
 
@@ -123,7 +123,7 @@ bool VR7Sequence::openSeedLinkTransaction(LogLevel unansweredLevel)
     m_unansweredCommand = m_unanswered ? QStringLiteral("SELECT") : QString();
     if (select.result() != VR7Command::Ok) {
         VR7OperatorEnd::tellFailure(m_logger, m_deviceManager, failureLevel(unansweredLevel),
-                                    tr("Echec de l'ouverture de la sélection des canaux"));
+                                    tr("Échec de l'ouverture de la sélection des canaux"));
         return false;
     }
     return true;

@@ -79,7 +79,7 @@ bool VR7UploadFirmwareSequencePrivate::uploadPageBloc()
         static_cast<unsigned char>(m_currentPageBlocIdx % VR7FirmwareImage::BlocksPerPage),
         VR7FirmwareImage::blockLetters(block));
     if (!q->runCommand(sentence, OK_FRAME)) {
-        HALVOREN_LOG(logger, LogLevels::Info, VR7UploadFirmwareSequence::tr("Echec de l'upload du bloc %1").arg(blockNumber));
+        HALVOREN_LOG(logger, LogLevels::Info, VR7UploadFirmwareSequence::tr("Échec de l'upload du bloc %1").arg(blockNumber));
         return false;
     }
     HALVOREN_LOG(logger, LogLevels::Debug, QStringLiteral("Bloc %1 uploadé avec succès").arg(blockNumber));
@@ -113,7 +113,7 @@ void VR7UploadFirmwareSequence::start()
         ok = runCommand(m_frameManager->sentences().getStopCommand(), OK_FRAME);
         if (!ok)
             VR7OperatorEnd::tellFailure(m_logger, m_deviceManager, LogLevels::Error,
-                                        tr("Echec de l'arrêt des opérations de numérisation"));
+                                        tr("Échec de l'arrêt des opérations de numérisation"));
     }
     ok = ok && uploadPages() && checkFirmwareChecksum();
     if (ok) {
@@ -150,7 +150,7 @@ bool VR7UploadFirmwareSequence::uploadPages()
         const unsigned int pageIndex = static_cast<unsigned int>(d->m_currentPageIdx);
         if (!runCommand(m_frameManager->sentences().getTransferPageCommand(pageIndex), OK_FRAME)) {
             VR7OperatorEnd::tellFailure(m_logger, m_deviceManager, LogLevels::Error,
-                                        tr("Echec du transfet de la page %1").arg(pageNumber));
+                                        tr("Échec du transfet de la page %1").arg(pageNumber));
             return false;
         }
         HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("Page %1 transférée avec succès").arg(pageNumber));
@@ -167,7 +167,7 @@ bool VR7UploadFirmwareSequence::checkFirmwareChecksum()
     if (!runCommand(m_frameManager->sentences().getComputeFirmwareChecksumCommand(), FIRMWARE_CHECKSUM_FRAME,
                     &answer)) {
         VR7OperatorEnd::tellFailure(m_logger, m_deviceManager, LogLevels::Error,
-                                    tr("Echec du calcul du checksum du firmware"));
+                                    tr("Échec du calcul du checksum du firmware"));
         return false;
     }
     if (answer.fields.size() != 1) {

@@ -395,7 +395,7 @@ std::optional<qint64> VR7FrameManager::decodeRecord(const char* data, DataPacket
     case VR7MiniSeedRecord::Integrity::Intact:
         break;
     case VR7MiniSeedRecord::Integrity::SteimDecodingFailed:
-        HALVOREN_LOG(d->m_logger, LogLevels::Warn, tr("Echec du décodage Steim de la trame SEEDLink !"));
+        HALVOREN_LOG(d->m_logger, LogLevels::Warn, tr("Échec du décodage Steim de la trame SEEDLink !"));
         return std::nullopt;
     case VR7MiniSeedRecord::Integrity::SteimConstantMismatch:
         HALVOREN_LOG(d->m_logger, LogLevels::Warn, tr("Contrôle d'intégrité Steim de la trame SEEDLink non valide !"));

@@ -446,7 +446,7 @@ void VR7FrameManagerPrivate::saveRecord(const char* record, QIODevice* outDevice
     }
     if (outDevice->write(record, MiniSeedRecordSize) != MiniSeedRecordSize) {
         HALVOREN_LOG(m_logger, LogLevels::Error,
-                     tr("Echec de l'écriture de la trame miniSEED dans le fichier de sortie : %1").arg(outDevice->errorString()));
+                     tr("Échec de l'écriture de la trame miniSEED dans le fichier de sortie : %1").arg(outDevice->errorString()));
         return;
     }
     HALVOREN_LOG(m_logger, LogLevels::Trace, QStringLiteral("Sauvegarde de la trame miniSEED dans le fichier de sortie"));

@@ -260,7 +260,7 @@ bool VR7DeviceManager::sendCommand(QByteArray cmd, int nbTry)
                      tr("Tentative de réenvoi de la commande, %1 essais restant").arg(nbTry));
         return sendCommand(cmd, nbTry - 1);
     }
-    HALVOREN_LOG(d->m_logger, LogLevels::Error, tr("Echec de l'envoi de la commande"));
+    HALVOREN_LOG(d->m_logger, LogLevels::Error, tr("Échec de l'envoi de la commande"));
     return false;
 }
 
@@ -282,7 +282,7 @@ bool VR7DeviceManager::sendByte(char c)
         return false;
     }
     if (!device->writeByte(c)) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Error, tr("Echec de l'écriture de l'octet"));
+        HALVOREN_LOG(d->m_logger, LogLevels::Error, tr("Échec de l'écriture de l'octet"));
         return false;
     }
     return true;
