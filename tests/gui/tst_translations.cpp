@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QSet>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -218,6 +219,46 @@ private slots:
         for (const TsMessage& message : qAsConst(m_english)) {
             if (message.translations.contains(message.source) && !isSameInBothLanguages(message.source))
                 faults << message.context + QStringLiteral(" \"") + message.source + QLatin1Char('"');
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // French capitals keep their accents: "État", "Échec", "À propos", never "Etat", "Echec",
+    // "A propos". A word is caught by the list of those once written without, or because the
+    // sources write it elsewhere with its accent in lower case ("état"). The verdict saved
+    // validations hold stays as they wrote it.
+    void frenchCapitalsCarryTheirAccents()
+    {
+        static const QRegularExpression word(QStringLiteral("(?<![\\w'])[\\w']+"),
+                                             QRegularExpression::UseUnicodePropertiesOption);
+        static const QRegularExpression knownSlips(
+            QStringLiteral("(?<![\\w'])(A|Ca|Etat|Etats|Etalonnage|Etape|Echec|Ecriture|Ecrire|Ecrasement|Etes|Etre|"
+                           "Evacuation|Evénement|Evenement|Echelle|Ecran|Edition|Element|Equipement|Etiquette)(?![\\w'])"),
+            QRegularExpression::UseUnicodePropertiesOption);
+        QSet<QString> lowerCaseWords;
+        for (const TsMessage& message : qAsConst(m_english)) {
+            for (auto it = word.globalMatch(message.source); it.hasNext();)
+                lowerCaseWords.insert(it.next().captured());
+        }
+        QStringList faults;
+        for (const TsMessage& message : qAsConst(m_english)) {
+            if (message.context == QLatin1String("CalibrationManager") && message.source == QLatin1String("Echec"))
+                continue;
+            const QString where = message.context + QStringLiteral(" \"") + message.source + QLatin1Char('"');
+            const QRegularExpressionMatch slip = knownSlips.match(message.source);
+            if (slip.hasMatch()) {
+                faults << slip.captured(1) + QStringLiteral(": ") + where;
+                continue;
+            }
+            for (auto it = word.globalMatch(message.source); it.hasNext();) {
+                const QString found = it.next().captured();
+                if (found.size() < 3 || found.at(0) != QLatin1Char('E') || !found.at(1).isLower())
+                    continue;
+                for (const QChar accented : {QChar(0xE9), QChar(0xE8), QChar(0xEA)}) {
+                    if (lowerCaseWords.contains(accented + found.mid(1)))
+                        faults << found + QStringLiteral(": ") + where;
+                }
+            }
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
