@@ -13,7 +13,8 @@ class QWidget;
 
 // The operator's own boxes and choosers, for the program's prompter and the plug-ins' alike:
 // shown through ShownQuestions, the answer given to a slot, the box deleted after it. A box
-// goes with the window it was shown over, unanswered.
+// goes with the window it was shown over, unanswered. Answered, it gives the keyboard's focus
+// back to the control that had it (FocusReturn).
 class HALVOREN_CORE_EXPORT QuestionBoxes
 {
 public:
@@ -23,7 +24,8 @@ public:
                         QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton,
                         std::function<void(QMessageBox::StandardButton)> answered);
     // `chosen` gets the path chosen (empty when cancelled) and the filter it was chosen with.
-    // A save chooser asks nothing about a file already there: the caller does (ReplaceQuestion).
+    // A save chooser asks nothing about a file already there: the caller does (ReplaceQuestion);
+    // a name typed without a suffix gets the one the chosen filter names, when it names one.
     static void file(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
                      QFileDialog::AcceptMode mode, QFileDialog::FileMode kind,
                      std::function<void(const QString& path, const QString& selectedFilter)> chosen);
