@@ -193,7 +193,9 @@ private slots:
         QVERIFY(name);
         name->setFocus();
         QTest::keyClick(name, Qt::Key_C);
-        QTRY_VERIFY(QApplication::activePopupWidget());
+        // The list comes once the chooser's model has read the folder, on a thread of its own:
+        // seconds on a loaded machine.
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget(), 30000);
         QWidget* list = QApplication::activePopupWidget();
         QVERIFY(!list->parentWidget());
         QTest::keyClicks(list, QStringLiteral("ommandes.txt"));

@@ -109,8 +109,8 @@ private slots:
                                                              .arg(needed)));
 
         if (m_windowManager.state() == QProcess::Running) {
-            // The frame comes from the window manager, around the dialog.
-            QTRY_VERIFY_WITH_TIMEOUT(dialog->frameGeometry() != dialog->geometry(), 5000);
+            // The frame comes from the window manager, around the dialog: late on a loaded machine.
+            QTRY_VERIFY_WITH_TIMEOUT(dialog->frameGeometry() != dialog->geometry(), 30000);
             QCoreApplication::processEvents();
             const QRect frame = dialog->frameGeometry();
             const QImage picture =

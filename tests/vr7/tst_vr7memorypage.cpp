@@ -1,6 +1,12 @@
 #include "VR7MaintenancePageFixture.h"
 #include "utils/qt/ProposedStart.h"
 
+namespace {
+// A whole hour of records over the simulated link: the end waited for, with room for a loaded
+// machine (13.6 s seen at a load of 20).
+constexpr int downloadEndMs = 60000;
+}
+
 // The memory page: its tree of channels, the download of the ticked ones over the window shown,
 // and the erasures confirmed and kept from a running download.
 class TestVR7MemoryPage : public QObject, protected VR7MaintenancePageFixture
@@ -85,7 +91,7 @@ void TestVR7MemoryPage::memoryDownloadOfTheTickedChannels()
     const int first = m_device->sentenceCount();
     QTest::mouseClick(download, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(buttonDisabledWhileRunning, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(download->isEnabled(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(download->isEnabled(), downloadEndMs);
     QVERIFY(disabledWhileRunning);
     // The device's time first, which the window is judged by.
     QCOMPARE(m_device->sentencesSince(first),
@@ -145,7 +151,7 @@ void TestVR7MemoryPage::memoryPageFollowsTheDevicesClock()
     const int first = m_device->sentenceCount();
     QTest::mouseClick(download, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!download->isEnabled(), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(download->isEnabled(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(download->isEnabled(), downloadEndMs);
     // The device's time is asked before its window is judged: the window is sent whole.
     QCOMPARE(m_device->sentencesSince(first).value(0), QByteArray("PVR7QPPS"));
     QVERIFY(!capture.contains(LogLevels::WarnToast, QStringLiteral("Impossible de télécharger")));
@@ -243,7 +249,7 @@ void TestVR7MemoryPage::memoryPageSaysTheClockItFollowsNow()
     QVERIFY(proposedBy(aheadMs, beforeTold));
 
     // The device freezes; the next download asks its time in vain.
-    QTRY_VERIFY_WITH_TIMEOUT(download->isEnabled(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(download->isEnabled(), downloadEndMs);
     m_device->simulator->state().frozen = true;
     const QDateTime beforeForgotten = QDateTime::currentDateTimeUtc();
     QTest::mouseClick(download, Qt::LeftButton);
@@ -290,7 +296,7 @@ void TestVR7MemoryPage::memoryWindowStartsAtTheSecondShown()
     QTRY_VERIFY_WITH_TIMEOUT(download->isEnabled(), 5000);
     QTest::mouseClick(download, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!download->isEnabled(), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(download->isEnabled(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(download->isEnabled(), downloadEndMs);
 
     QFile file(output);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -339,7 +345,7 @@ void TestVR7MemoryPage::memoryDownloadAsksBeforeReplacingAFile()
     QTest::mouseClick(download, Qt::LeftButton);
     QCOMPARE(m_prompter->texts("confirm").size(), 2);
     QTRY_VERIFY_WITH_TIMEOUT(!download->isEnabled(), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(download->isEnabled(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(download->isEnabled(), downloadEndMs);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll().size(), 1800 * 512);
     file.close();
