@@ -380,12 +380,8 @@
         <translation>color: rgb(255, 0, 0);</translation>
     </message>
     <message>
-        <source>Initialisation: Impossible de reconnaitre %1 comme un format valide</source>
+        <source>Initialisation: Impossible de reconnaître %1 comme un format valide</source>
         <translation>Initialisation: %1 is not a known format</translation>
-    </message>
-    <message>
-        <source>Initialisation: Impossible de reconnaitre le répertoire %1 comme un repertoire valide</source>
-        <translation>Initialisation: %1 is not a valid folder</translation>
     </message>
     <message>
         <source>Action Utilisateur: Le répertoire sélectionné n&apos;existe pas: %1</source>
@@ -402,6 +398,10 @@
     <message>
         <source>Sélectionner un dossier d&apos;enregistrement des données</source>
         <translation>Select a data recording folder</translation>
+    </message>
+    <message>
+        <source>Initialisation: Impossible de reconnaître le répertoire %1 comme un répertoire valide</source>
+        <translation>Initialisation: %1 is not a valid folder</translation>
     </message>
 </context>
 <context>

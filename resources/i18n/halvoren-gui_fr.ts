@@ -380,11 +380,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Initialisation: Impossible de reconnaitre %1 comme un format valide</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Initialisation: Impossible de reconnaitre le répertoire %1 comme un repertoire valide</source>
+        <source>Initialisation: Impossible de reconnaître %1 comme un format valide</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -401,6 +397,10 @@
     </message>
     <message>
         <source>Sélectionner un dossier d&apos;enregistrement des données</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Initialisation: Impossible de reconnaître le répertoire %1 comme un répertoire valide</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -51,7 +51,7 @@ private slots:
         dialog.setFormat(FormatType(format));
         QCOMPARE(dialog.findChild<QComboBox*>(QStringLiteral("recordingFormatComboBox"))->currentText(), shown);
         QCOMPARE(int(dialog.getFormat()), logged ? 0 : format);
-        QCOMPARE(log.contains(LogLevels::Error, QStringLiteral("Impossible de reconnaitre %1 comme un format valide")
+        QCOMPARE(log.contains(LogLevels::Error, QStringLiteral("Impossible de reconnaître %1 comme un format valide")
                                                     .arg(format)),
                  logged);
     }
@@ -65,7 +65,7 @@ private slots:
 
         dialog.setFolder(folder.filePath(QStringLiteral("gone")));
         QCOMPARE(dialog.getFolder(), QString());
-        QVERIFY(log.contains(LogLevels::Error, QStringLiteral("Impossible de reconnaitre le répertoire")));
+        QVERIFY(log.contains(LogLevels::Error, QStringLiteral("Impossible de reconnaître le répertoire")));
         QVERIFY(!okButton(dialog)->isEnabled());
         QVERIFY(!dialog.findChild<QLabel*>(QStringLiteral("labelError"))->text().isEmpty());
 

@@ -42,7 +42,7 @@ void ConfigureRecordingDialog::setFormat(const FormatType& format)
     const int index = ui->recordingFormatComboBox->findData(int(format));
     if (index < 0) {
         HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                     tr("Initialisation: Impossible de reconnaitre %1 comme un format valide").arg(int(format)));
+                     tr("Initialisation: Impossible de reconnaître %1 comme un format valide").arg(int(format)));
         return;
     }
     ui->recordingFormatComboBox->setCurrentIndex(index);
@@ -57,7 +57,7 @@ void ConfigureRecordingDialog::setFolder(const QString& folder)
 {
     if (!QFileInfo::exists(folder) && !HalvorenSettings::isDefaultRecordingFolder(folder)) {
         HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                     tr("Initialisation: Impossible de reconnaitre le répertoire %1 comme un repertoire valide")
+                     tr("Initialisation: Impossible de reconnaître le répertoire %1 comme un répertoire valide")
                          .arg(folder));
         return;
     }
