@@ -17,6 +17,7 @@
 #include <QDockWidget>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -380,27 +381,35 @@ private slots:
     void aDisabledControlLeavesTheFocusNear_data()
     {
         QTest::addColumn<QString>("control");
-        QTest::newRow("the acquisition's start") << "startAcquisitionToolButton";
-        QTest::newRow("the acquisition's stop") << "stopAcquisitionToolButton";
-        QTest::newRow("the last button of a panel") << "last";
+        QTest::addColumn<bool>("cameByTab");
+        QTest::newRow("the acquisition's start") << "startAcquisitionToolButton" << false;
+        QTest::newRow("the acquisition's stop") << "stopAcquisitionToolButton" << false;
+        QTest::newRow("a panel's button, come to by Tab") << "last" << true;
+        QTest::newRow("a panel's button, given the focus") << "last" << false;
     }
 
     // A control holding the focus as it is disabled (a command run, a link gone) leaves the
-    // focus to a control beside it, not to whatever comes next in the window's Tab chain.
+    // focus where a key starts nothing: where the operator came from, else a field beside
+    // it; not to whatever comes next in the window's Tab chain, nor to a command button
+    // beside it (the ▶ a ■ enables).
     void aDisabledControlLeavesTheFocusNear()
     {
         QFETCH(QString, control);
+        QFETCH(bool, cameByTab);
         DataSourceController::instance()->createDataSource(QStringLiteral("FakeDriver"), false,
                                                            Configuration{{QStringLiteral("port"), QStringLiteral("COM3")}});
         QVERIFY(showActive());
         ActionManager* commands = m_program->application()->getActionManager();
         QScopedPointer<QDockWidget> dock;
         QWidget* button = nullptr;
+        // Where the operator came from, when he came by Tab.
+        QWidget* field = nullptr;
         std::function<void()> disable;
         if (control == QLatin1String("last")) {
             dock.reset(new QDockWidget(window()));
             auto* panel = new QWidget;
             auto* row = new QHBoxLayout(panel);
+            row->addWidget(new QLineEdit);
             row->addWidget(new QPushButton(QStringLiteral("un")));
             button = new QPushButton(QStringLiteral("deux"));
             row->addWidget(button);
@@ -425,15 +434,30 @@ private slots:
             };
         }
         QTRY_VERIFY(button->isVisible() && button->isEnabled());
+        if (cameByTab) {
+            // From a field of another panel, walking over the button "un".
+            auto* elsewhere = child<QWidget>(QStringLiteral("importSearchBoxlineEdit"));
+            QVERIFY(elsewhere && elsewhere->isVisible());
+            elsewhere->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(elsewhere->hasFocus());
+            field = elsewhere;
+        }
         button->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(button->hasFocus());
         disable();
         QVERIFY(!button->isEnabled());
-        QTRY_VERIFY(QApplication::focusWidget() && button->parentWidget()->isAncestorOf(QApplication::focusWidget()));
+        // Qt's own move, then the one made once the owner's change is through.
+        QCoreApplication::processEvents();
+        QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget() != button);
         QWidget* focus = QApplication::focusWidget();
         // And stays there once the window's events are through.
         QCoreApplication::processEvents();
         QCOMPARE(QApplication::focusWidget(), focus);
+        QVERIFY2(!qobject_cast<QAbstractButton*>(focus) || qobject_cast<QCheckBox*>(focus),
+                 focus->metaObject()->className());
+        QVERIFY(focus->isVisible() && focus->isEnabled());
+        if (cameByTab)
+            QCOMPARE(focus, field);
         if (dock)
             window()->removeDockWidget(dock.data());
     }

@@ -1,10 +1,13 @@
 #include "FocusStaysNear.h"
 
+#include "SeenFocusChain.h"
+
 #include <QApplication>
 #include <QDockWidget>
 #include <QFocusEvent>
-#include <QPointer>
+#include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QWidget>
 
 namespace {
@@ -15,6 +18,13 @@ bool takesTab(const QWidget* control)
            && !control->focusProxy();
 }
 
+// A control the focus may be handed to in place of `left`.
+bool fitFor(const QWidget* control, const QWidget* left)
+{
+    return control != left && control->window() == left->window() && FocusStaysNear::startsNothing(control)
+           && SeenFocusChain::isSeen(control, left->window());
+}
+
 // The first control taking Tab inside `panel`, walking the chain from `left` both ways in
 // turn, the next one first; null when the panel holds none besides `left`.
 QWidget* nearestInside(QWidget* left, QWidget* panel)
@@ -23,12 +33,12 @@ QWidget* nearestInside(QWidget* left, QWidget* panel)
     QWidget* previous = left->previousInFocusChain();
     while (next != left || previous != left) {
         if (next != left) {
-            if (panel->isAncestorOf(next) && takesTab(next))
+            if (panel->isAncestorOf(next) && takesTab(next) && fitFor(next, left))
                 return next;
             next = next->nextInFocusChain();
         }
         if (previous != left) {
-            if (panel->isAncestorOf(previous) && takesTab(previous))
+            if (panel->isAncestorOf(previous) && takesTab(previous) && fitFor(previous, left))
                 return previous;
             previous = previous->previousInFocusChain();
         }
@@ -41,16 +51,44 @@ QWidget* nearestInside(QWidget* left, QWidget* panel)
 FocusStaysNear::FocusStaysNear(QObject* parent) : QObject(parent)
 {
     qApp->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, &FocusStaysNear::onFocusChanged);
 }
 
-QWidget* FocusStaysNear::nearestTo(QWidget* left)
+bool FocusStaysNear::startsNothing(const QWidget* control)
 {
+    return !qobject_cast<const QPushButton*>(control) && !qobject_cast<const QToolButton*>(control);
+}
+
+void FocusStaysNear::onFocusChanged(QWidget* before, QWidget* now)
+{
+    Q_UNUSED(now)
+    if (!before)
+        return;
+    m_cameFrom.removeAll(before);
+    m_cameFrom.removeAll(nullptr);
+    m_cameFrom.append(before);
+    while (m_cameFrom.size() > RememberedMoves)
+        m_cameFrom.removeFirst();
+}
+
+QWidget* FocusStaysNear::harmlessAfter(QWidget* left) const
+{
+    // Where the operator came from, before the command buttons he walked through.
+    for (auto came = m_cameFrom.crbegin(); came != m_cameFrom.crend(); ++came) {
+        QWidget* control = *came;
+        if (control && control->isEnabled() && control->isVisible() && fitFor(control, left))
+            return control;
+    }
     // Within its dock at most: a control of another one is not near.
     for (QWidget* panel = left->parentWidget(); panel; panel = panel->parentWidget()) {
         if (QWidget* near = nearestInside(left, panel))
             return near;
         if (panel->isWindow() || qobject_cast<QDockWidget*>(panel))
             break;
+    }
+    for (QWidget* next = left->nextInFocusChain(); next && next != left; next = next->nextInFocusChain()) {
+        if (takesTab(next) && fitFor(next, left))
+            return next;
     }
     return nullptr;
 }
@@ -59,23 +97,20 @@ bool FocusStaysNear::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut && watched->isWidgetType() && !static_cast<QWidget*>(watched)->isEnabled()) {
         // Qt moves the focus on before the control hears it is disabled. The control's owner
-        // may enable its neighbour just after (▶ and ■ trade their states): the nearest one is
+        // may enable its neighbour just after (▶ and ■ trade their states): the place is
         // looked for once the owner's change is through.
         QPointer<QWidget> left = static_cast<QWidget*>(watched);
         QPointer<QWidget> movedTo = QApplication::focusWidget();
-        QTimer::singleShot(0, this, [left, movedTo] {
+        QTimer::singleShot(0, this, [this, left, movedTo] {
             if (!left || left->isEnabled() || QApplication::focusWidget() != movedTo)
                 return;
-            QWidget* near = nearestTo(left);
-            if (!near || near == movedTo)
-                return;
-            // Where Qt put it is as near: inside the panel the nearest one was found in.
-            QWidget* panel = near->parentWidget();
-            while (panel && !panel->isAncestorOf(left))
-                panel = panel->parentWidget();
-            if (movedTo && panel && panel->isAncestorOf(movedTo) && takesTab(movedTo))
-                return;
-            near->setFocus(Qt::OtherFocusReason);
+            if (QWidget* harmless = harmlessAfter(left)) {
+                if (harmless != movedTo)
+                    harmless->setFocus(Qt::OtherFocusReason);
+            } else if (movedTo && !startsNothing(movedTo)) {
+                // Better no focus than one where Space runs a command.
+                movedTo->clearFocus();
+            }
         });
     }
     return QObject::eventFilter(watched, event);

@@ -44,6 +44,7 @@
 #include "settings/HalvorenSettings.h"
 #include "utils/qt/FocusChain.h"
 #include "utils/qt/LeftAtEnd.h"
+#include "utils/qt/ToolBarFocus.h"
 #include "visualization/VisualizationController.h"
 
 #include <QApplication>
@@ -418,6 +419,8 @@ MainWindow::MainWindow(QWidget* parent)
                                             d->m_healthStateDockWigdet, d->m_dspDockWidget, d->m_validationDockWidget},
                                            {d->m_selectionDockWidget, d->m_connectionDockWidget}));
 
+    for (QToolBar* bar : findChildren<QToolBar*>())
+        ToolBarFocus::reachByTab(bar);
     d->m_seenFocusChain = new SeenFocusChain(this);
     new KeyboardFocusMarker(this);
     new FocusScrolledIntoView(this);

@@ -13,6 +13,7 @@
 #include "IDataManager.h"
 #include "io/ImportFileNode.h"
 #include "log/LoggerFactory.h"
+#include "utils/qt/FocusChain.h"
 #include "tree/SelectionTreeWidgetItem.h"
 #include "visualization/IVisualizationController.h"
 
@@ -240,6 +241,13 @@ void VisualizationWidget::onVisualizedPlotChanged()
         d->m_plots.insert(id, plot);
         layout->addWidget(plot);
         connect(plot, &VisualizationPlotWidget::plotWidgetClicked, this, &VisualizationWidget::onPlotWidgetClicked);
+    }
+    // A plot made now joins the end of the window's Tab order, past every dock: Tab from the
+    // view's tool bar would leave the view. The plots' controls follow the tool bar's last
+    // button, in the order the plots show.
+    for (int index = layout->count() - 1; index >= 0; --index) {
+        if (QWidget* plot = layout->itemAt(index)->widget())
+            FocusChain::placeAfter(ui->copyToClipboardToolButton, plot);
     }
     d->tellSharedNamesApart();
 }

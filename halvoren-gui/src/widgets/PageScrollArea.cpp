@@ -5,6 +5,9 @@ PageScrollArea::PageScrollArea(QWidget* page, QWidget* parent) : QScrollArea(par
     setObjectName(page->objectName() + QStringLiteral("ScrollArea"));
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
+    // A scroll area takes the focus by default: Tab would stop on the page's frame, showing
+    // nothing to act on. The page's own controls are the stops, and it scrolls to each.
+    setFocusPolicy(Qt::NoFocus);
     setWidget(page);
 }
 

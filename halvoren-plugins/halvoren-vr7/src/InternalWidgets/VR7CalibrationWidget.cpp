@@ -8,6 +8,7 @@
 #include "Utils/IVR7Prompter.h"
 #include "Utils/VR7Prompter.h"
 #include "VR7DataSource.h"
+#include "utils/qt/FocusChain.h"
 #include "utils/qt/RefusedFields.h"
 
 #include <QPointer>
@@ -262,6 +263,9 @@ void VR7CalibrationWidget::on_calibTypeComboBox_currentIndexChanged(int index)
         return;
     }
     ui->calibrationContainerWidget->layout()->addWidget(d->m_activeCalibrationConfigurationWidget);
+    // Made now, its fields would join the end of the window's Tab order: they follow the
+    // choice of type they belong to.
+    FocusChain::placeAfter(ui->calibTypeComboBox, d->m_activeCalibrationConfigurationWidget);
 }
 
 void VR7CalibrationWidget::on_applyPushButton_clicked()
