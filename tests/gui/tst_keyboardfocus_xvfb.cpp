@@ -6,6 +6,7 @@
 #include "StationFile.h"
 #include "TreeItemSearch.h"
 
+#include "actions/ActionManager.h"
 #include "application/HalvorenApplication.h"
 #include "mainwindow/MainWindow.h"
 #include "tree/SelectionTreeWidgetItem.h"
@@ -28,12 +29,13 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 
 // Where the keyboard's focus stands, on a real X server, in the places it was lost: the
 // banner's buttons under their colours, the list of its other messages, a plot's fold
-// button below the plot list's view, the console's line with no device. Pictures of each are
-// left in <build>/screenshots/keyboardfocus-*.png for review.
+// button below the plot list's view, the window's tool bar, the console's line with no
+// device. Pictures of each are left in <build>/screenshots/keyboardfocus-*.png for review.
 class TestKeyboardFocusXvfb : public QObject
 {
     Q_OBJECT
@@ -132,6 +134,19 @@ private Q_SLOTS:
         QVERIFY(FocusSight::inSight(fold));
         QTRY_VERIFY(FocusSight::ringShows(fold));
         takePicture(window(), QStringLiteral("plotlist"));
+    }
+
+    // Tab reaches the window's tool bar: its "connect" button ringed, as a button of a dock.
+    void aToolBarButtonAtTheKeyboard()
+    {
+        auto* bar = window()->findChild<QToolBar*>(QStringLiteral("mainToolBar"));
+        QWidget* button = bar->widgetForAction(m_program->application()->getActionManager()->connectAction());
+        QVERIFY(button);
+        QTRY_VERIFY(button->isVisible() && button->isEnabled());
+        window()->findChild<QTabWidget*>(QStringLiteral("tabWidget"))->tabBar()->setFocus(Qt::TabFocusReason);
+        QVERIFY(KeyboardOperator::tabTo(button));
+        QTRY_VERIFY(FocusSight::ringShows(button));
+        takePicture(window(), QStringLiteral("toolbar"));
     }
 
     // Return in the console's line with no device connected: the line keeps its text and
