@@ -106,6 +106,7 @@ private Q_SLOTS:
     void validationDescribesTheRunOfItsData();
     void keyboardRunsAndSavesASineValidation();
     void tabReachesWhatTheConnectionAndTheChoiceAdded();
+    void spaceOnTheRunsStopStartsNoOtherRun();
     void validationFilesCarryTheDeviceCodes_data();
     void validationFilesCarryTheDeviceCodes();
     void validationOfAnotherDeviceIsRefused();
@@ -510,6 +511,67 @@ void TestScenarioCalibrationSine::tabReachesWhatTheConnectionAndTheChoiceAdded()
     QVERIFY2(table->hasFocus(), qPrintable(focusName()));
     press(Qt::Key_Tab);
     QVERIFY2(child<QTextEdit>(validation, "commentaryTextEdit")->hasFocus(), qPrintable(focusName()));
+}
+
+// ▶ then ■ of the validation dock pressed by Space: ▶, disabled by its run, leaves the focus
+// where the operator came from, not on ■; after ■ a second Space starts no other run.
+void TestScenarioCalibrationSine::spaceOnTheRunsStopStartsNoOtherRun()
+{
+    connectOverTcp();
+    MainWindow* window = m_program->window();
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    SelectionTreeWidgetItem* pressure = deviceItem(channelPath(QStringLiteral("BDF")));
+    QVERIFY(pressure);
+    pressure->setCheckState(0, Qt::Checked);
+    ValidationWidget* validation = validationDock();
+    QVERIFY(validation);
+    CustomDockWidget* validationDockWidget = nullptr;
+    for (QWidget* up = validation; up && !validationDockWidget; up = up->parentWidget())
+        validationDockWidget = qobject_cast<CustomDockWidget*>(up);
+    QVERIFY(validationDockWidget);
+    if (!validation->isVisible())
+        validationDockWidget->toggleShowAction()->trigger();
+    QTRY_VERIFY(validation->isVisible());
+    // A run long enough to be stopped.
+    chooseCalibration(validation, QStringLiteral("Sinus"),
+                      {{SinusCalibrationParameter::FREQUENCY_KEY, 500}, {SinusCalibrationParameter::REPEAT_KEY, 200}});
+    auto* execute = child<QAbstractButton>(validation, "executeToolButton");
+    auto* cancel = child<QAbstractButton>(validation, "cancelToolButton");
+    QTRY_VERIFY_WITH_TIMEOUT(execute->isEnabled(), 20000);
+    const auto harmless = [](QWidget* focus) {
+        return focus && focus->isVisible() && focus->isEnabled() && !qobject_cast<QPushButton*>(focus)
+               && !qobject_cast<QToolButton*>(focus);
+    };
+    const auto focusName = [] {
+        QWidget* focus = QApplication::focusWidget();
+        return focus ? QStringLiteral("%1 (%2)").arg(focus->objectName(), focus->metaObject()->className())
+                     : QStringLiteral("nothing");
+    };
+
+    auto* choice = child<QComboBox>(validation, "calibrationComboBox");
+    choice->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(choice->hasFocus());
+    QVERIFY(KeyboardOperator::tabTo(execute));
+    m_simulator->clearHistory();
+    QTest::keyClick(execute, Qt::Key_Space);
+    QTRY_VERIFY_WITH_TIMEOUT(received("PVR7CALSINSTART,500,"), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(cancel->isEnabled(), 20000);
+    QCoreApplication::processEvents();
+    QVERIFY2(harmless(QApplication::focusWidget()), qPrintable(focusName()));
+
+    QVERIFY(KeyboardOperator::tabTo(cancel));
+    QTest::keyClick(cancel, Qt::Key_Space);
+    QTRY_VERIFY_WITH_TIMEOUT(!calibrations()->isCalibrationRunning(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(execute->isEnabled(), 20000);
+    QCoreApplication::processEvents();
+    // ■ stays enabled and keeps it: a second press stops nothing more.
+    QVERIFY2(cancel->hasFocus() || harmless(QApplication::focusWidget()), qPrintable(focusName()));
+    m_simulator->clearHistory();
+    KeyboardOperator::press(Qt::Key_Space);
+    QCoreApplication::processEvents();
+    QVERIFY(!calibrations()->isCalibrationRunning());
+    QVERIFY(!received("PVR7CALSINSTART"));
 }
 
 void TestScenarioCalibrationSine::validationFilesCarryTheDeviceCodes_data()
