@@ -331,7 +331,8 @@ private Q_SLOTS:
     }
 
     // From the view's tool bar, Tab walks each plot's controls, top to bottom, each scrolled
-    // into sight, and leaves the list after the last one; Shift+Tab walks them back.
+    // into sight, and leaves the list after the last one; Shift+Tab walks them back. The
+    // spectral view of those plots is walked whole too.
     void everyPlotOfALongListIsWalkedInOrder()
     {
         QFETCH(int, plots);
@@ -384,6 +385,23 @@ private Q_SLOTS:
             QVERIFY(seen.at(stop));
         }
         QCOMPARE(backwards.constLast(), before);
+
+        // The spectral view of the same plots: each of its controls seen is a stop too.
+        commands()->selectAllGraphAction()->trigger();
+        auto* spectra = window()->findChild<CustomDockWidget*>(QStringLiteral("dspDockWidget"));
+        spectra->show();
+        QTRY_VERIFY(spectra->widget()->isVisible());
+        const QList<QWidget*> stops = walk(tabBar());
+        QStringList missed;
+        for (QWidget* control : spectra->widget()->findChildren<QWidget*>()) {
+            if (control->isVisible() && control->isEnabled() && (control->focusPolicy() & Qt::TabFocus)
+                && !control->focusProxy() && !stops.contains(control))
+                missed << named(control);
+        }
+        QVERIFY2(missed.isEmpty(), qPrintable(missed.join(QStringLiteral(", "))));
+        QVERIFY(std::any_of(stops.cbegin(), stops.cend(), [spectra](QWidget* stop) {
+            return spectra->isAncestorOf(stop) && qobject_cast<QwtPlotCanvas*>(stop);
+        }));
     }
 };
 
