@@ -8,6 +8,8 @@
 
 #include "actions/ActionManager.h"
 #include "application/HalvorenApplication.h"
+#include "dialogs/ConnectionConfigurationPluginDialog.h"
+#include "dialogs/SelectionPluginDialog.h"
 #include "mainwindow/MainWindow.h"
 #include "tree/SelectionTreeWidgetItem.h"
 #include "visualization/VisualizationPlotWidget.h"
@@ -208,6 +210,45 @@ private Q_SLOTS:
                 QVERIFY2(stop->isVisible() && stop->isEnabled() && isInteractive(stop),
                          qPrintable(pages->item(row)->text() + QStringLiteral(": ") + named(stop)));
         }
+    }
+
+    // The choice of a data source: its list and its description, no frame between them.
+    void everyStopOfTheSourceChoiceIsAControl()
+    {
+        SelectionPluginDialog dialog(window());
+        QVERIFY(KeyboardOperator::activate(&dialog));
+        auto* list = dialog.findChild<QAbstractItemView*>(QStringLiteral("dataSourceListView"));
+        QVERIFY(list);
+        const QList<QWidget*> stops = walk(list);
+        QVERIFY(!stops.isEmpty());
+        for (QWidget* stop : stops)
+            QVERIFY2(stop->isVisible() && stop->isEnabled() && isInteractive(stop), qPrintable(named(stop)));
+        dialog.reject();
+    }
+
+    // The device's connection dialog, in each of its choices (link, protocol): every Tab stop
+    // is a control the operator sees and can act on.
+    void everyStopOfTheDevicesConnectionDialogIsAControl()
+    {
+        ConnectionConfigurationPluginDialog dialog(window());
+        dialog.setDriverName(QStringLiteral("VR7 Driver"));
+        QVERIFY(KeyboardOperator::activate(&dialog));
+        QList<QComboBox*> choices;
+        for (QComboBox* choice : dialog.findChildren<QComboBox*>())
+            if (choice->isVisible() && !choice->isEditable() && choice->count() <= 6)
+                choices << choice;
+        QVERIFY(!choices.isEmpty());
+        for (QComboBox* choice : choices) {
+            for (int index = 0; index < choice->count(); ++index) {
+                choice->setCurrentIndex(index);
+                const QList<QWidget*> stops = walk(choice);
+                QVERIFY2(stops.size() >= 2, qPrintable(choice->itemText(index)));
+                for (QWidget* stop : stops)
+                    QVERIFY2(stop->isVisible() && stop->isEnabled() && isInteractive(stop),
+                             qPrintable(choice->itemText(index) + QStringLiteral(": ") + named(stop)));
+            }
+        }
+        dialog.reject();
     }
 
     void aStopButtonLeavesTheFocusWhereSpaceStartsNothing_data()
