@@ -14,7 +14,10 @@
 #include "tree/SelectionTreeWidgetItem.h"
 #include "visualization/VisualizationPlotWidget.h"
 #include "visualization/VisualizationWidget.h"
+#include "mainwindow/SeenFocusChain.h"
 #include "widgets/docks/CustomDockWidget.h"
+#include "widgets/docks/CustomTitleBar.h"
+#include "widgets/docks/MinimizationArea.h"
 
 #include "DataSourceController.h"
 #include "IDataManager.h"
@@ -315,16 +318,31 @@ private Q_SLOTS:
     }
 
     // Every button of every tool bar of the window (its own, the docks' and views' rows of
-    // buttons, the folded docks' areas) is a Tab stop while enabled, and none while disabled.
+    // buttons, the docks' titles, folded or not) is a Tab stop while enabled, and none while
+    // disabled.
     void everyToolBarButtonEnabledIsReached()
     {
         QFETCH(bool, withPlots);
         controller()->createDataSource(QStringLiteral("FakeDriver"), false,
                                        Configuration{{QStringLiteral("port"), QStringLiteral("COM3")}});
-        // A folded dock: its title in a minimization area.
+        // Folded docks: their titles in the minimization areas.
         auto* healthStates = window()->findChild<CustomDockWidget*>(QStringLiteral("healthStateDockWidget"));
         healthStates->show();
         healthStates->collapse();
+        auto* connection = window()->findChild<CustomDockWidget*>(QStringLiteral("connectionDockWidget"));
+        connection->show();
+        connection->collapse();
+        const auto foldedTitles = [this] {
+            int folded = 0;
+            for (CustomTitleBar* title : window()->findChildren<CustomTitleBar*>())
+                folded += qobject_cast<MinimizationArea*>(title->parentWidget()) != nullptr && title->isVisible();
+            return folded;
+        };
+        QTRY_COMPARE(foldedTitles(), 2);
+        // Each folded dock's buttons (open again, float, close) and each open dock's.
+        QList<QAbstractButton*> dockButtons;
+        for (CustomTitleBar* title : window()->findChildren<CustomTitleBar*>())
+            dockButtons << title->findChildren<QAbstractButton*>();
         if (withPlots) {
             openChannels(3);
             commands()->selectAllGraphAction()->trigger();
@@ -352,6 +370,11 @@ private Q_SLOTS:
                 reachedDisabled << named(button);
         }
         QVERIFY(buttons > 10);
+        for (QAbstractButton* button : dockButtons) {
+            if (button->isVisible() && button->isEnabled()
+                && SeenFocusChain::isSeen(button, window()) && !stops.contains(button))
+                missed << (button->parentWidget()->objectName() + QLatin1Char(' ') + named(button));
+        }
         QVERIFY2(missed.isEmpty(), qPrintable(missed.join(QStringLiteral(", "))));
         QVERIFY2(reachedDisabled.isEmpty(), qPrintable(reachedDisabled.join(QStringLiteral(", "))));
         if (withPlots) {

@@ -23,7 +23,9 @@ public:
         button->setFixedSize(10, 10);
         button->setIcon(QIcon(iconPath));
         button->setIconSize(QSize(10, 10));
-        button->setFocusPolicy(Qt::NoFocus);
+        // Reached by Tab as a tool bar's buttons are (a folded dock opens again from the
+        // keyboard); a click leaves the focus where the operator works.
+        button->setFocusPolicy(Qt::TabFocus);
         m_buttons.insert(id, button);
         return button;
     }
