@@ -207,11 +207,23 @@ private Q_SLOTS:
         QTRY_VERIFY(pages->isVisible());
         for (int row = 0; row < pages->count(); ++row) {
             pages->setCurrentRow(row);
+            // The schedule's page once it read the device's schedule.
+            auto* type = window()->findChild<QComboBox*>(QStringLiteral("calibTypeComboBox"));
+            if (type->isVisible())
+                QTRY_VERIFY_WITH_TIMEOUT(type->isEnabled(), 10000);
             const QList<QWidget*> stops = walk(pages);
             QVERIFY2(!stops.isEmpty(), qPrintable(pages->item(row)->text()));
             for (QWidget* stop : stops)
                 QVERIFY2(stop->isVisible() && stop->isEnabled() && isInteractive(stop),
                          qPrintable(pages->item(row)->text() + QStringLiteral(": ") + named(stop)));
+            // The schedule's parameters, made for the type chosen, follow that choice.
+            const int typeStop = stops.indexOf(type);
+            QCOMPARE(typeStop >= 0, type->isVisible());
+            if (typeStop >= 0) {
+                auto* parameters = window()->findChild<QWidget*>(QStringLiteral("calibrationContainerWidget"));
+                QVERIFY(typeStop + 1 < stops.size());
+                QVERIFY2(parameters->isAncestorOf(stops.at(typeStop + 1)), qPrintable(named(stops.at(typeStop + 1))));
+            }
         }
     }
 
