@@ -34,8 +34,9 @@
 
 // Where the keyboard's focus stands, on a real X server, in the places it was lost: the
 // banner's buttons under their colours, the list of its other messages, a plot's fold
-// button below the plot list's view, the window's tool bar, the console's line with no
-// device. Pictures of each are left in <build>/screenshots/keyboardfocus-*.png for review.
+// button below the plot list's view, the window's tool bar, the control the operator
+// came from after a ■, the console's line with no device. Pictures of each are left in
+// <build>/screenshots/keyboardfocus-*.png for review.
 class TestKeyboardFocusXvfb : public QObject
 {
     Q_OBJECT
@@ -147,6 +148,37 @@ private Q_SLOTS:
         QVERIFY(KeyboardOperator::tabTo(button));
         QTRY_VERIFY(FocusSight::ringShows(button));
         takePicture(window(), QStringLiteral("toolbar"));
+    }
+
+    // ■ pressed at the keyboard, disabled by the stop it starts, with ▶ enabled beside it: the
+    // ring stands on the control the operator came from, not on ▶.
+    void theFocusAfterAStopIsWhereTheOperatorCameFrom()
+    {
+        ActionManager* commands = m_program->application()->getActionManager();
+        QAction* start = commands->startAcquisitionAction();
+        QAction* stop = commands->stopAcquisitionAction();
+        auto* stopButton = window()->findChild<QToolButton*>(QStringLiteral("stopAcquisitionToolButton"));
+        auto* field = window()->findChild<QLineEdit*>(QStringLiteral("importSearchBoxlineEdit"));
+        QVERIFY(stopButton && field);
+        // As while an acquisition runs.
+        start->setEnabled(false);
+        stop->setEnabled(true);
+        QTRY_VERIFY(stopButton->isVisible() && stopButton->isEnabled());
+        field->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(field->hasFocus());
+        // The last stop before ■ is where the operator came from.
+        QWidget* cameFrom = field;
+        for (int press = 0; press < 50 && !stopButton->hasFocus(); ++press) {
+            cameFrom = QApplication::focusWidget();
+            KeyboardOperator::press(Qt::Key_Tab);
+        }
+        QVERIFY(stopButton->hasFocus());
+        // The stop through: the two commands trade their states.
+        stop->setEnabled(false);
+        start->setEnabled(true);
+        QTRY_COMPARE(QApplication::focusWidget(), cameFrom);
+        QTRY_VERIFY(FocusSight::ringShows(cameFrom));
+        takePicture(window(), QStringLiteral("afterstop"));
     }
 
     // Return in the console's line with no device connected: the line keeps its text and
