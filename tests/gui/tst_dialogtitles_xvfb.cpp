@@ -25,6 +25,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QWindow>
 
 #include <functional>
 
@@ -62,6 +63,13 @@ class TestDialogTitlesXvfb : public QObject
         return dialogs.value(name)();
     }
 
+    // The window manager's frame around a window: the X server's own account of it, not a
+    // widget's copy, which is refreshed only when the window moves or is resized.
+    static bool isFramed(QWidget* window)
+    {
+        return window->windowHandle() && !window->windowHandle()->frameMargins().isNull();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -70,7 +78,16 @@ private slots:
         const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
         if (!openbox.isEmpty()) {
             m_windowManager.start(openbox, {QStringLiteral("--sm-disable")});
-            m_windowManager.waitForStarted(5000);
+            QVERIFY(m_windowManager.waitForStarted(30000));
+            // A window manager just started manages windows only once it has read its settings and
+            // taken the screen, long after its start on a loaded machine: a first window, framed,
+            // tells it is ready, so that no dialog's frame waits for its start.
+            QWidget probe;
+            probe.setWindowTitle(QStringLiteral("probe"));
+            probe.resize(320, 200);
+            probe.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&probe));
+            QTRY_VERIFY_WITH_TIMEOUT(isFramed(&probe), 120000);
         }
     }
 
@@ -109,10 +126,10 @@ private slots:
                                                              .arg(needed)));
 
         if (m_windowManager.state() == QProcess::Running) {
-            // The frame comes from the window manager, around the dialog: late on a loaded machine.
-            QTRY_VERIFY_WITH_TIMEOUT(dialog->frameGeometry() != dialog->geometry(), 30000);
+            // The frame comes from the window manager, ready by now, around the dialog.
+            QTRY_VERIFY_WITH_TIMEOUT(isFramed(dialog), 30000);
             QCoreApplication::processEvents();
-            const QRect frame = dialog->frameGeometry();
+            const QRect frame = dialog->windowHandle()->frameGeometry();
             const QImage picture =
                 dialog->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
             QVERIFY(!Screenshots::save(picture, QStringLiteral(HALVOREN_SCREENSHOT_DIR),
