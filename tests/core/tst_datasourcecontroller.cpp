@@ -494,8 +494,9 @@ void TestDataSourceController::destroyingAStuckSourceIsBounded()
     QVERIFY(log.contains(LogLevels::Error, "ne s'est pas déconnectée dans les 300 ms"));
     QCOMPARE(order.names, QStringList({"connection", "changed"}));
     // The deferred deletion of the facade gives up on the thread as well.
-    QTRY_VERIFY_WITH_TIMEOUT(log.contains(LogLevels::Error, "ne s'est pas arrêtée dans les 300 ms"), 5000);
-    QVERIFY(clock.elapsed() < 4000);
+    QTRY_VERIFY_WITH_TIMEOUT(log.contains(LogLevels::Error, "ne s'est pas arrêtée dans les 300 ms"), 20000);
+    // Twice the bound, and a loaded machine's margin: a wait without it lasts until the release.
+    QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
 
     fake->releaseThread();
     QTRY_COMPARE_WITH_TIMEOUT(m_driverControl->liveDataSources(), 0, 5000);

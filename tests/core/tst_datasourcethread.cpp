@@ -234,7 +234,8 @@ void TestDataSourceThread::stuckSourceThreadIsLeftToEndOnItsOwn()
     QElapsedTimer clock;
     clock.start();
     delete dataSource;
-    QVERIFY(clock.elapsed() < 3000);
+    // The bound, and a loaded machine's margin: a wait without it lasts until the release.
+    QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(log.contains(LogLevels::Error, "ne s'est pas arrêtée dans les 200 ms"));
     QCOMPARE(m_driverControl->liveDataSources(), liveBefore);
 

@@ -76,7 +76,7 @@ int runOtherInstance(const QStringList& arguments)
 
 // Another program sharing the log file through its lock file (a process of its own: the lock
 // is the process's), this program started again. "for-good" takes the lock and keeps it until
-// told "release" on its input (or for 10 s at most); "per-line" takes it for each of `lines`
+// told "release" on its input (or for 60 s at most); "per-line" takes it for each of `lines`
 // lines of its own, holds it a moment over the write, and counts the times the file changed
 // meanwhile, which it prints at the end. The pauses stand for the other program's own pace.
 int runLockHolder(const QStringList& arguments)
@@ -101,7 +101,7 @@ int runLockHolder(const QStringList& arguments)
         std::fflush(stdout);
         pollfd input{STDIN_FILENO, POLLIN, 0};
         char told[16] = {};
-        if (::poll(&input, 1, 10000) > 0)
+        if (::poll(&input, 1, 60000) > 0)
             static_cast<void>(::read(STDIN_FILENO, told, sizeof told - 1));
         setLock(F_UNLCK);
         std::printf("released\n");
@@ -470,9 +470,11 @@ void TestLogFileLoss::lockFileHeldForGoodHoldsNeitherWindowNorLines()
     QElapsedTimer logging;
     logging.start();
     const qint64 longest = logFromTheEventLoop(logger, lines);
-    QVERIFY2(longest < 1000, qPrintable(QStringLiteral("the window did not answer for %1 ms").arg(longest)));
-    // Told once, the lock is not waited for again by each line.
-    QVERIFY2(logging.elapsed() < 5000, qPrintable(QStringLiteral("%1 ms").arg(logging.elapsed())));
+    // A line waits for the lock its bound (200 ms) at most, the first one only: a line waiting
+    // until the holder lets go would hold the window for a minute.
+    QVERIFY2(longest < 5000, qPrintable(QStringLiteral("the window did not answer for %1 ms").arg(longest)));
+    // Told once, the lock is not waited for again by each line (which would take 250 x 200 ms).
+    QVERIFY2(logging.elapsed() < 20000, qPrintable(QStringLiteral("%1 ms").arg(logging.elapsed())));
     const QString told = QStringLiteral("Le fichier de verrou %1 du journal est tenu par un autre programme : les "
                                         "lignes sont écrites sans attendre leur tour et la rotation du journal "
                                         "attend sa libération")
@@ -481,11 +483,13 @@ void TestLogFileLoss::lockFileHeldForGoodHoldsNeitherWindowNorLines()
     QCOMPARE(capture.count(LogLevels::WarnToast, told), 1);
     QVERIFY(QFileInfo(logFile).size() > 200 * 1024);
     QVERIFY(!QFileInfo::exists(logFile + QStringLiteral(".1")));
-    // Nor does the appender's end (the quit, or the logging configured again) wait for it.
+    // Nor does the appender's end (the quit, or the logging configured again) wait for it: it would
+    // come back only when the holder lets go, a minute after it took the lock. The new appender's first line waits for the lock its
+    // bound (200 ms) once; the rest is a loaded machine's margin.
     QElapsedTimer ending;
     ending.start();
     QVERIFY(configure(folder.path(), logFile));
-    QVERIFY2(ending.elapsed() < 1000, qPrintable(QStringLiteral("%1 ms").arg(ending.elapsed())));
+    QVERIFY2(ending.elapsed() < 10000, qPrintable(QStringLiteral("%1 ms").arg(ending.elapsed())));
 
     holder.write("release\n");
     QVERIFY(holder.waitForReadyRead(30000));

@@ -97,8 +97,9 @@ void TestSignalWaiter::signalEndsTheWait()
     emitter.emitAfter(50);
     QElapsedTimer clock;
     clock.start();
-    QVERIFY(waiter.wait(3000));
-    QVERIFY(clock.elapsed() < 2500);
+    // Ended by the signal, well before the time-out.
+    QVERIFY(waiter.wait(30000));
+    QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(waiter.hasCapturedSignal());
 }
 

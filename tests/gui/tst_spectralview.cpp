@@ -553,9 +553,14 @@ void TestSpectralView::workerComputesTheLatestRequestFirst()
     QTRY_COMPARE_WITH_TIMEOUT(computed, 3, 5000);
     QCOMPARE(worker->lastResult().resultCode, DSPResult::NO_ERROR);
     QCOMPARE(worker->lastResult().data.size(), 51);
-    QTest::qWait(300);
-    QCOMPARE(computed, 3);
-    QVERIFY(!worker->isWorking());
+    // The two requests passed over stay so: a request made now (10 %: 101 bins) is the next
+    // and last one computed.
+    worker->enqueueDSPJob(DSPWorker::DSPJob{T0, tend, 0.1, 0.5, false});
+    QTRY_COMPARE_WITH_TIMEOUT(computed, 4, 5000);
+    QCOMPARE(worker->lastResult().data.size(), 101);
+    QTRY_VERIFY_WITH_TIMEOUT(!worker->isWorking(), 5000);
+    QCoreApplication::processEvents();
+    QCOMPARE(computed, 4);
 
     // A stop wakes the idle loop, which returns.
     int finished = 0;

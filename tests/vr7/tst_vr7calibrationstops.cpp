@@ -105,7 +105,8 @@ void TestVR7CalibrationStops::cleanup()
 void TestVR7CalibrationStops::stopAwaitsTheDeviceAnswer()
 {
     // A stop that waited out the time-out would show here.
-    QVERIFY(m_fixture->createTcpSource(4000));
+    const int timeoutMs = 10000;
+    QVERIFY(m_fixture->createTcpSource(timeoutMs));
     QVERIFY(m_fixture->connectSource());
     const CalibrationConfiguration configuration{{SinusCalibrationParameter::FREQUENCY_KEY, 1000},
                                                 {SinusCalibrationParameter::AMPLITUDE_KEY, 100},
@@ -117,7 +118,7 @@ void TestVR7CalibrationStops::stopAwaitsTheDeviceAnswer()
     QElapsedTimer wall;
     wall.start();
     m_fixture->source->stopAcquisition();
-    QVERIFY(wall.elapsed() < 3000);
+    QVERIFY2(wall.elapsed() < timeoutMs, qPrintable(QString::number(wall.elapsed())));
     QVERIFY(m_fixture->simulator->receivedSentences().contains("PVR7CALSTOP"));
     const QVariantMap ended = m_fixture->calibrationEvents().value(1);
     QCOMPARE(ended.value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
@@ -327,7 +328,7 @@ void TestVR7CalibrationStops::operatorsCloseReadsTheStopAnswer()
     QFETCH(bool, stopAskedFirst);
     QFETCH(QByteArray, answer);
     const bool taken = answer == "PVR7OK";
-    const int timeoutMs = 3000;
+    const int timeoutMs = 10000;
     m_fixture.reset(new VR7SourceFixture);
     QVERIFY(m_fixture->createSourceOver(serial, timeoutMs));
     QVERIFY(m_fixture->connectSource());
@@ -345,9 +346,9 @@ void TestVR7CalibrationStops::operatorsCloseReadsTheStopAnswer()
     if (stopAskedFirst)
         QMetaObject::invokeMethod(m_fixture->source.data(), "stopAcquisition", Qt::QueuedConnection);
     QMetaObject::invokeMethod(m_fixture->source.data(), "disconnectDataSource", Qt::QueuedConnection);
-    QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getConnectionState(), DISCONNECTED, timeoutMs + 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getConnectionState(), DISCONNECTED, 3 * timeoutMs);
     // The answer read as it came, a silence waited out once.
-    QVERIFY2(wall.elapsed() < (answer.isEmpty() ? timeoutMs + 2000 : timeoutMs), qPrintable(QString::number(wall.elapsed())));
+    QVERIFY2(wall.elapsed() < (answer.isEmpty() ? 2 * timeoutMs : timeoutMs), qPrintable(QString::number(wall.elapsed())));
     const QVariantMap ended = waitForCalibrationEvent(1);
     QCOMPARE(ended.value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
     QCOMPARE(ended.value(QStringLiteral("LeftRunning")).toBool(), !taken);

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTimer>
 
 // The magnet page against the simulated VR7: the indicator, and the guided adjustment with
@@ -35,6 +36,19 @@ QImage indicator(QWidget& page)
 QImage resource(const char* colour)
 {
     return QPixmap(QStringLiteral(":/vr7/icones/%1.png").arg(QLatin1String(colour))).toImage();
+}
+
+// Returns once the bar's one-second timer, if it runs, has ticked again, however late a loaded
+// machine runs it: a thread's timers run in the order they fall due, and this one falls due
+// after the bar's, which a coarse timer runs at most 5 % late.
+bool passTheBarsNextSecond()
+{
+    QTimer after;
+    after.setTimerType(Qt::PreciseTimer);
+    after.setSingleShot(true);
+    QSignalSpy passed(&after, &QTimer::timeout);
+    after.start(1100);
+    return passed.wait(60000);
 }
 
 } // namespace
@@ -94,13 +108,13 @@ void TestVR7MagnetPage::countdownBarCountsTheSecondsLeft()
     QCOMPARE(bar.text(), QStringLiteral("Mise à jour dans 3 s"));
     QTRY_COMPARE_WITH_TIMEOUT(bar.text(), QStringLiteral("Mise à jour dans 0 s"), 5000);
     // Past the maximum it stays at 0 s until reset.
-    QTest::qWait(1200);
+    QVERIFY(passTheBarsNextSecond());
     QCOMPARE(bar.text(), QStringLiteral("Mise à jour dans 0 s"));
     bar.resetCountdown();
     QCOMPARE(bar.text(), QStringLiteral("Mise à jour dans 3 s"));
     QTRY_COMPARE_WITH_TIMEOUT(bar.text(), QStringLiteral("Mise à jour dans 2 s"), 3000);
     bar.stopCountdown();
-    QTest::qWait(1200);
+    QVERIFY(passTheBarsNextSecond());
     QCOMPARE(bar.text(), QStringLiteral("Mise à jour dans 2 s"));
 }
 

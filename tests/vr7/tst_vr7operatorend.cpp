@@ -275,7 +275,10 @@ void TestVR7OperatorEnd::openingEndedByTheOperator()
     QFETCH(QByteArray, held);
     QFETCH(QString, told);
     QFETCH(End, end);
-    QVERIFY(link == QLatin1String("tcp") ? m_fixture->createTcpSource() : m_fixture->createUsbSource(false));
+    // An answer's time-out no loaded machine nears: a connection that waits one out shows.
+    const int answerTimeoutMs = 10000;
+    QVERIFY(link == QLatin1String("tcp") ? m_fixture->createTcpSource(answerTimeoutMs)
+                                         : m_fixture->createUsbSource(false, answerTimeoutMs));
     if (operation != QLatin1String("connect"))
         QVERIFY(m_fixture->connectSource());
     Vr7Simulator* device = m_fixture->simulator.data();
@@ -330,8 +333,9 @@ void TestVR7OperatorEnd::openingEndedByTheOperator()
     if (end == End::Disconnection) {
         QElapsedTimer connecting;
         connecting.start();
-        QVERIFY(m_fixture->connectSource());
-        QVERIFY2(connecting.elapsed() < 2000, qPrintable(QString::number(connecting.elapsed())));
+        m_fixture->source->connectDataSource();
+        QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getConnectionState(), CONNECTED, 3 * answerTimeoutMs);
+        QVERIFY2(connecting.elapsed() < answerTimeoutMs, qPrintable(QString::number(connecting.elapsed())));
     }
 }
 

@@ -282,7 +282,7 @@ void TestVR7OwedStopEnds::everyEndLeavesTheStopToTheNextProcess()
             QVERIFY(awaitLine(switched ? "switched" : "disconnected", timeoutMs + 30000));
             const qint64 elapsed = operatorsEnd.elapsed();
             // The device's answer was read, its silence waited out once, no longer.
-            QVERIFY2(elapsed < (silent ? timeoutMs + 3000 : timeoutMs), qPrintable(QString::number(elapsed)));
+            QVERIFY2(elapsed < (silent ? 2 * timeoutMs : timeoutMs), qPrintable(QString::number(elapsed)));
             QVERIFY(awaitLine("ended", 10000));
             // The banner names the device while, and only while, its stop is owed.
             const QByteArray banner = "owed:" + Device.toLatin1();
@@ -297,7 +297,7 @@ void TestVR7OwedStopEnds::everyEndLeavesTheStopToTheNextProcess()
         if (end == QLatin1String("quit")) {
             // The quit waited for the device's answer, or its silence once.
             const qint64 elapsed = operatorsEnd.elapsed();
-            QVERIFY2(elapsed < (silent ? timeoutMs + 5000 : timeoutMs), qPrintable(QString::number(elapsed)));
+            QVERIFY2(elapsed < (silent ? 2 * timeoutMs : timeoutMs), qPrintable(QString::number(elapsed)));
         }
         QCOMPARE(m_program->exitStatus(), QProcess::NormalExit);
         QCOMPARE(m_program->exitCode(), 0);

@@ -283,12 +283,12 @@ void OperationEndTable::everyEndLeavesDeviceAndWindowAsBefore()
             };
             QTRY_VERIFY2_WITH_TIMEOUT(byeAfterHello(), m_simulator->receivedSentences().join(' ').constData(), 5000);
         }
-        // The next connection works at once.
+        // The next connection works at once: it waits out no answer's time-out.
         if (controller()->getDataSourceConnectedState() != CONNECTED) {
             QElapsedTimer connecting;
             connecting.start();
             connectFromRecentMenu();
-            QVERIFY2(connecting.elapsed() < 3000, qPrintable(QString::number(connecting.elapsed())));
+            QVERIFY2(connecting.elapsed() < AnswerTimeoutMs, qPrintable(QString::number(connecting.elapsed())));
         }
     }
     QCoreApplication::sendPostedEvents();

@@ -225,7 +225,7 @@ void ScenarioFixture::addRecentSource(const Configuration& settings)
 
 Configuration ScenarioFixture::tcpSettings() const
 {
-    return {{QStringLiteral("Timeout"), 5000},
+    return {{QStringLiteral("Timeout"), AnswerTimeoutMs},
             {QStringLiteral("AutoConnect"), true},
             {QStringLiteral("Protocol"), QStringLiteral("TCP/IP")},
             {QStringLiteral("IPAddress"), QStringLiteral("127.0.0.1")},
@@ -377,7 +377,7 @@ QMap<QString, NodeIdentifier> ScenarioFixture::importFile(const QString& path)
 void ScenarioFixture::connectOverTheSerialLink()
 {
     QVERIFY(m_simulator->openPty());
-    addRecentSource({{QStringLiteral("Timeout"), 5000},
+    addRecentSource({{QStringLiteral("Timeout"), AnswerTimeoutMs},
                      {QStringLiteral("AutoConnect"), true},
                      {QStringLiteral("Protocol"), QStringLiteral("RS232")},
                      {QStringLiteral("PortCom"), m_simulator->ptyPath()}});

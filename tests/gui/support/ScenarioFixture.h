@@ -56,6 +56,8 @@ public:
     };
 
     static inline const QString Driver = QStringLiteral("VR7 Driver");
+    // How long the sources of the recent menu wait for each answer of the device.
+    static constexpr int AnswerTimeoutMs = 5000;
     // The device's three data channels.
     static inline const QList<Channel> Channels = {{QStringLiteral("BDF"), Vr7Simulator::Pressure},
                                                    {QStringLiteral("LDO"), Vr7Simulator::AtmosphericPressure},
