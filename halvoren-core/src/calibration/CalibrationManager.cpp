@@ -15,6 +15,7 @@
 #include "utils/factory/CFactory.h"
 
 #include <QMap>
+#include <QPointer>
 #include <QThread>
 
 #include <memory>
@@ -66,7 +67,9 @@ public:
     };
 
     HalvorenLogger m_logger = LoggerFactory::instance().getLogger(QStringLiteral("CalibrationManager"));
-    IDataSourceController* m_dataSourceController = nullptr;
+    // The application's end deletes the controller, with the run's relays it holds, before
+    // this manager: it is then null.
+    QPointer<IDataSourceController> m_dataSourceController;
     CFactory<CalibrationOperation> m_calibrationOperationFactory;
     CalibrationStepFactory m_calibrationStepFactory;
     CalibrationOperation* m_activeCalibration = nullptr;
