@@ -13,6 +13,11 @@ class DataSourceControllerPrivate;
 // holds at most one active data source (running in its own thread), checks and forwards
 // the operator's requests to it, turns its events into state signals and hands its
 // packets to the data manager. A process-wide singleton.
+//
+// A connected source is let go without waiting on the caller's thread: its disconnection is
+// asked, and it is unloaded once that is announced, or once the bound is reached
+// (dataSourceUnloaded()). Meanwhile it takes no request; a new source asked for is made once
+// it is gone (the last one asked for), never beside it.
 class HALVOREN_CORE_EXPORT DataSourceController : public IDataSourceController
 {
     Q_OBJECT
@@ -49,6 +54,9 @@ public:
                           DataSourceConnectionConfiguration configuration) override;
     void destroyActiveDataSource() override;
     bool isDataSourceActive() const override;
+    // The active source is being let go: its disconnection was asked, and it goes once that
+    // is announced or the bound is reached.
+    bool isDataSourceUnloading() const;
     bool isSourceTransferRunning() const override;
     bool isLinkLost() const override;
     QDateTime getDataSourceDeviceTime() const override;
@@ -72,6 +80,11 @@ public:
     QList<CalibrationOperationIdentifier> getSupportedCalibrationOperations() const override;
     ICalibrationConfigurationWidget* createCalibrationConfigurationWidget(
         CalibrationOperationIdentifier operation) const override;
+
+Q_SIGNALS:
+    // The source being let go is gone (after dataSourceChanged()); a source asked for
+    // meanwhile is made next.
+    void dataSourceUnloaded();
 
 protected:
     explicit DataSourceController(QObject* parent = nullptr);

@@ -15,6 +15,8 @@ class HALVOREN_CORE_EXPORT ThreadableDataSource : public IDataSource
 {
     Q_OBJECT
 public:
+    static const int ReleaseRetryMs = 20;
+
     explicit ThreadableDataSource(QObject* parent = nullptr);
     ~ThreadableDataSource() override;
 
@@ -48,7 +50,9 @@ public Q_SLOTS:
     // configuration and hands it the "DriverLogger" logger.
     void createDataSource();
     // Runs in the data-source thread after the commands queued before it: ends the
-    // thread's event loop, so that the plug-in source is deleted on the way out.
+    // thread's event loop, so that the plug-in source is deleted on the way out; once the
+    // command awaiting its device in a nested loop, if any, returned (looked at every
+    // ReleaseRetryMs).
     void releaseDataSource();
 
 public:

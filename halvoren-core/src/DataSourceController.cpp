@@ -7,12 +7,12 @@
 #include "IDataSourceDriver.h"
 #include "IDataSourceInternalWidget.h"
 #include "log/LoggerFactory.h"
-#include "utils/qt/SignalWaiter.h"
 #include "utils/timeConversion/UtcText.h"
 
-#include <QDeadlineTimer>
+#include <QTimer>
 
 #include <limits>
+#include <optional>
 
 using namespace Halvoren::Core::Log;
 
@@ -21,16 +21,39 @@ DataSourceController* DataSourceController::s_instance = nullptr;
 class DataSourceControllerPrivate
 {
 public:
-    explicit DataSourceControllerPrivate(DataSourceController* controller)
-        : q(controller), m_logger(LoggerFactory::instance().getLogger(QStringLiteral("DataSourceController")))
+    // A source asked for while the active one is being let go.
+    struct Creation
     {
+        QString driverName;
+        IDataSourceDriver* driver = nullptr;
+        bool autoConnect = false;
+        DataSourceConnectionConfiguration configuration;
+    };
+
+    explicit DataSourceControllerPrivate(DataSourceController* controller)
+        : q(controller)
+        , m_logger(LoggerFactory::instance().getLogger(QStringLiteral("DataSourceController")))
+        , m_unloadBound(new QTimer(controller))
+    {
+        m_unloadBound->setSingleShot(true);
+        QObject::connect(m_unloadBound, &QTimer::timeout, controller, [this] { onUnloadBoundReached(); });
     }
 
-    void createActiveDataSource(const QString& driverName, IDataSourceDriver* driver, bool autoConnect,
-                                DataSourceConnectionConfiguration configuration);
-    void disposeActiveDataSource(bool deferredDeletion);
-    // False when the source did not announce its disconnection within `boundMs`.
-    bool waitForDisconnectionAnnounced(const DataSourceThread* dataSource, int boundMs);
+    void createActiveDataSource(const Creation& creation);
+    // Made at once when no source is active, else once the active one is gone: the last one
+    // asked for then.
+    void createInPlaceOfActive(const Creation& creation);
+    // Asks the active source's disconnection and returns; the source goes once it is
+    // announced (onDataSourceConnectionStateChanged) or the bound is reached. One that is not
+    // connected goes at once.
+    void beginUnloading();
+    void onUnloadBoundReached();
+    // The controller's end: nothing runs the loop any more. The disconnection asked goes on in
+    // the source's thread, which is let end within the bound.
+    void unloadNow();
+    void finishUnloading(bool disconnectionAnnounced, bool deferredDeletion);
+    // True, with a word, when a request would act on the source being let go.
+    bool refusesWhileUnloading(const char* request) const;
     // The controller's own bound, and beyond it what the source awaits of its device before
     // its link closes (a running calibration's stop, whose answer settles it).
     int disconnectionBound(const DataSourceThread* dataSource) const;
@@ -40,7 +63,7 @@ public:
     bool hasActiveSource(LogLevel level, const char* failure) const;
     // Loads the driver, then lets the active source go: a driver that fails to load leaves
     // the current source as it is.
-    IDataSourceDriver* loadDriverInPlaceOfActive(const QString& driverName);
+    IDataSourceDriver* loadDriver(const QString& driverName);
     // An acquisition or a calibration starts on a connected source only.
     bool canStart(const char* noSourceFailure) const;
     // The parameters of the acquisition that starts, and fresh containers for its data.
@@ -74,25 +97,27 @@ public:
     // The acquisition state last passed on by dataSourceAcquisitionStateChanged().
     AcquisitionState m_announcedAcquisitionState = ACQUISITION_OFF;
     int m_shutdownTimeout = DataSourceController::DefaultShutdownTimeout;
+    // The active source is being let go: it takes no request any more.
+    bool m_unloading = false;
+    QTimer* const m_unloadBound;
+    std::optional<Creation> m_nextCreation;
 };
 
-void DataSourceControllerPrivate::createActiveDataSource(const QString& driverName, IDataSourceDriver* driver,
-                                                         bool autoConnect,
-                                                         DataSourceConnectionConfiguration configuration)
+void DataSourceControllerPrivate::createActiveDataSource(const Creation& creation)
 {
     auto* dataSource = new DataSourceThread;
     dataSource->setObjectName(QStringLiteral("DataSourceThread"));
     dataSource->setShutdownTimeout(m_shutdownTimeout);
-    if (!dataSource->createDataSource(driver, configuration)) {
+    if (!dataSource->createDataSource(creation.driver, creation.configuration)) {
         HALVOREN_LOG(m_logger, LogLevels::Error,
                      DataSourceController::tr("Impossible de créer la source de données : le pilote '%1' n'en a "
                                               "fourni aucune !")
-                         .arg(driverName));
+                         .arg(creation.driverName));
         delete dataSource;
         return;
     }
     m_activeDataSource = dataSource;
-    m_activeDataSourceName = driverName;
+    m_activeDataSourceName = creation.driverName;
     m_announcedConnectionState = DISCONNECTED;
     m_linkLost = false;
     m_handledAcquisitionState = ACQUISITION_OFF;
@@ -111,37 +136,78 @@ void DataSourceControllerPrivate::createActiveDataSource(const QString& driverNa
     if (owedStops.isValid())
         emit q->dataSourceCalibrationStopsOwed(owedStops.toStringList());
 
-    if (configuration && autoConnect && configuration->isAutoConnect())
+    if (creation.configuration && creation.autoConnect && creation.configuration->isAutoConnect())
         q->connectDataSource();
 }
 
-void DataSourceControllerPrivate::disposeActiveDataSource(bool deferredDeletion)
+void DataSourceControllerPrivate::createInPlaceOfActive(const Creation& creation)
+{
+    if (!m_activeDataSource) {
+        createActiveDataSource(creation);
+        return;
+    }
+    m_nextCreation = creation;
+    if (m_unloading) {
+        HALVOREN_LOG(m_logger, LogLevels::Info,
+                     DataSourceController::tr("La source de données demandée sera créée une fois la précédente "
+                                              "déchargée"));
+        return;
+    }
+    beginUnloading();
+}
+
+void DataSourceControllerPrivate::beginUnloading()
 {
     HALVOREN_LOG(m_logger, LogLevels::Info, DataSourceController::tr("Déchargement de la source de données active"));
-    DataSourceThread* dataSource = m_activeDataSource;
-    bool disconnectionAnnounced = false;
     const ConnectionState state = q->getDataSourceConnectedState();
-    if (state != DISCONNECTED) {
-        HALVOREN_LOG(m_logger, LogLevels::Info,
-                     DataSourceController::tr("La source de données est connectée : déconnexion de la source de "
-                                              "données"));
-        m_announcedConnectionState = state;
-        const int boundMs = disconnectionBound(dataSource);
-        q->disconnectDataSource();
-        disconnectionAnnounced = waitForDisconnectionAnnounced(dataSource, boundMs);
-        // Other requests run during the wait; one of them may already have disposed of it.
-        if (m_activeDataSource != dataSource)
-            return;
-        if (!disconnectionAnnounced) {
-            HALVOREN_LOG(m_logger, LogLevels::Error,
-                         DataSourceController::tr("La source de données ne s'est pas déconnectée dans les %1 ms : "
-                                                  "elle est déchargée malgré tout")
-                             .arg(boundMs));
-        }
+    if (state == DISCONNECTED) {
+        finishUnloading(false, true);
+        return;
     }
+    HALVOREN_LOG(m_logger, LogLevels::Info,
+                 DataSourceController::tr("La source de données est connectée : déconnexion de la source de "
+                                          "données"));
+    // Its disconnection is then news, whatever was last passed on.
+    m_announcedConnectionState = state;
+    q->disconnectDataSource();
+    m_unloading = true;
+    m_unloadBound->start(disconnectionBound(m_activeDataSource));
+}
 
+void DataSourceControllerPrivate::onUnloadBoundReached()
+{
+    if (!m_unloading)
+        return;
+    HALVOREN_LOG(m_logger, LogLevels::Error,
+                 DataSourceController::tr("La source de données ne s'est pas déconnectée dans les %1 ms : "
+                                          "elle est déchargée malgré tout")
+                     .arg(m_unloadBound->interval()));
+    finishUnloading(false, true);
+}
+
+void DataSourceControllerPrivate::unloadNow()
+{
+    m_nextCreation.reset();
+    int boundMs = m_unloadBound->remainingTime();
+    if (!m_unloading) {
+        HALVOREN_LOG(m_logger, LogLevels::Info, DataSourceController::tr("Déchargement de la source de données active"));
+        boundMs = disconnectionBound(m_activeDataSource);
+        if (q->getDataSourceConnectedState() != DISCONNECTED)
+            q->disconnectDataSource();
+    }
+    // The thread runs the disconnection asked before it ends.
+    m_activeDataSource->setShutdownTimeout(qMax(0, boundMs));
+    finishUnloading(false, false);
+}
+
+void DataSourceControllerPrivate::finishUnloading(bool disconnectionAnnounced, bool deferredDeletion)
+{
+    m_unloading = false;
+    m_unloadBound->stop();
+    DataSourceThread* dataSource = m_activeDataSource;
     m_activeDataSource = nullptr;
     m_activeDataSourceName.clear();
+    // Its news may be what brought this here: it goes once they are delivered.
     if (deferredDeletion)
         dataSource->deleteLater();
     else
@@ -158,28 +224,33 @@ void DataSourceControllerPrivate::disposeActiveDataSource(bool deferredDeletion)
     m_sourceTransferRunning = false;
     m_acquisitionRequested = false;
 
-    // A disconnection already announced during the wait is not announced a second time.
+    // A disconnection already announced is not announced a second time.
     if (!disconnectionAnnounced)
         emit q->dataSourceConnectionStateChanged();
     emit q->dataSourceChanged();
+    emit q->dataSourceUnloaded();
+
+    // A source made meanwhile by one who heard the news came later than the one waiting.
+    std::optional<Creation> next;
+    next.swap(m_nextCreation);
+    if (next && !m_activeDataSource)
+        createActiveDataSource(*next);
+}
+
+bool DataSourceControllerPrivate::refusesWhileUnloading(const char* request) const
+{
+    if (!m_unloading)
+        return false;
+    HALVOREN_LOG(m_logger, LogLevels::Warn,
+                 DataSourceController::tr("%1 : la source de données se déconnecte pour être déchargée")
+                     .arg(DataSourceController::tr(request)));
+    return true;
 }
 
 int DataSourceControllerPrivate::disconnectionBound(const DataSourceThread* dataSource) const
 {
     const qint64 awaitedMs = qMax(0, dataSource->getProperty(IDataSource::DisconnectionAwaitProperty).toInt());
     return static_cast<int>(qMin<qint64>(m_shutdownTimeout + awaitedMs, std::numeric_limits<int>::max()));
-}
-
-bool DataSourceControllerPrivate::waitForDisconnectionAnnounced(const DataSourceThread* dataSource, int boundMs)
-{
-    const QDeadlineTimer deadline(boundMs);
-    while (m_activeDataSource == dataSource && m_announcedConnectionState != DISCONNECTED) {
-        const qint64 remaining = deadline.remainingTime();
-        if (remaining <= 0)
-            return false;
-        SignalWaiter::wait(q, SIGNAL(dataSourceConnectionStateChanged()), static_cast<int>(remaining));
-    }
-    return m_announcedConnectionState == DISCONNECTED;
 }
 
 AcquisitionNodes DataSourceControllerPrivate::acquiredNodes(IDataSourceNode::NodeFeatures features) const
@@ -195,7 +266,7 @@ bool DataSourceControllerPrivate::hasActiveSource(LogLevel level, const char* fa
     return false;
 }
 
-IDataSourceDriver* DataSourceControllerPrivate::loadDriverInPlaceOfActive(const QString& driverName)
+IDataSourceDriver* DataSourceControllerPrivate::loadDriver(const QString& driverName)
 {
     IDataSourceDriver* driver = m_dataSourceDriverManager.load(driverName);
     if (!driver) {
@@ -203,14 +274,13 @@ IDataSourceDriver* DataSourceControllerPrivate::loadDriverInPlaceOfActive(const 
                      DataSourceController::tr("Impossible de créer la source de données : aucun pilote chargé !"));
         return nullptr;
     }
-    if (q->isDataSourceActive())
-        q->destroyActiveDataSource();
     return driver;
 }
 
 bool DataSourceControllerPrivate::canStart(const char* noSourceFailure) const
 {
-    if (!hasActiveSource(LogLevels::Error, noSourceFailure))
+    if (!hasActiveSource(LogLevels::Error, noSourceFailure)
+        || refusesWhileUnloading(QT_TRANSLATE_NOOP("DataSourceController", "Impossible de démarrer l'acquisition")))
         return false;
     if (q->getDataSourceConnectedState() != CONNECTED) {
         HALVOREN_LOG(m_logger, LogLevels::Error,
@@ -255,7 +325,7 @@ DataSourceController::DataSourceController(QObject* parent)
 DataSourceController::~DataSourceController()
 {
     if (d->m_activeDataSource)
-        d->disposeActiveDataSource(false);
+        d->unloadNow();
     if (s_instance == this)
         s_instance = nullptr;
 }
@@ -331,34 +401,42 @@ IDataSourceConnectionConfigurationWidget* DataSourceController::createDataSource
 
 void DataSourceController::createDataSource(const QString& driverName, bool autoConnect, Configuration settings)
 {
-    IDataSourceDriver* driver = d->loadDriverInPlaceOfActive(driverName);
+    IDataSourceDriver* driver = d->loadDriver(driverName);
     if (!driver)
         return;
     DataSourceConnectionConfiguration configuration = driver->createDataSourceConnectionConfiguration();
     if (configuration)
         configuration->setConfiguration(settings);
-    d->createActiveDataSource(driverName, driver, autoConnect, configuration);
+    d->createInPlaceOfActive({driverName, driver, autoConnect, configuration});
 }
 
 void DataSourceController::createDataSource(const QString& driverName, bool autoConnect,
                                             DataSourceConnectionConfiguration configuration)
 {
-    IDataSourceDriver* driver = d->loadDriverInPlaceOfActive(driverName);
+    IDataSourceDriver* driver = d->loadDriver(driverName);
     if (!driver)
         return;
-    d->createActiveDataSource(driverName, driver, autoConnect, configuration);
+    d->createInPlaceOfActive({driverName, driver, autoConnect, configuration});
 }
 
 void DataSourceController::destroyActiveDataSource()
 {
     if (!d->hasActiveSource(LogLevels::Warn, QT_TR_NOOP("Impossible de détruire la source de données active !")))
         return;
-    d->disposeActiveDataSource(true);
+    // The last request wins: no source asked for before it follows the one let go.
+    d->m_nextCreation.reset();
+    if (!d->m_unloading)
+        d->beginUnloading();
 }
 
 bool DataSourceController::isDataSourceActive() const
 {
     return d->m_activeDataSource != nullptr;
+}
+
+bool DataSourceController::isDataSourceUnloading() const
+{
+    return d->m_unloading;
 }
 
 bool DataSourceController::isDataSourceAcquisitionAvailable() const
@@ -386,7 +464,8 @@ QList<IDataSourceInternalWidget*> DataSourceController::createDataSourceInternal
 void DataSourceController::connectDataSource()
 {
     if (!d->hasActiveSource(LogLevels::Error,
-                            QT_TR_NOOP("La source de données est nulle, impossible d'initier la connexion")))
+                            QT_TR_NOOP("La source de données est nulle, impossible d'initier la connexion"))
+        || d->refusesWhileUnloading(QT_TR_NOOP("Impossible d'initier la connexion")))
         return;
     HALVOREN_LOG(d->m_logger, LogLevels::Info, tr("Initialisation de la connexion à la source de données"));
     d->m_activeDataSource->connectDataSource();
@@ -397,6 +476,10 @@ void DataSourceController::disconnectDataSource()
     if (!d->hasActiveSource(LogLevels::Error,
                             QT_TR_NOOP("La source de données est nulle, impossible de fermer la connexion")))
         return;
+    if (d->m_unloading) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Info, tr("La source de données se déconnecte déjà"));
+        return;
+    }
     if (d->m_activeDataSource->getAcquisitionState() == ACQUISITION_ON) {
         HALVOREN_LOG(d->m_logger, LogLevels::Info, tr("Arrêt de l'acquisition courante"));
         stopAcquisition(RequestOrigin::operatorCommand());
@@ -438,7 +521,8 @@ void DataSourceController::stopAcquisition(RequestOrigin origin)
         return;
     }
     if (!d->hasActiveSource(LogLevels::Error,
-                            QT_TR_NOOP("Impossible d'arrêter l'acquisition : Aucune source de données active !")))
+                            QT_TR_NOOP("Impossible d'arrêter l'acquisition : Aucune source de données active !"))
+        || d->refusesWhileUnloading(QT_TR_NOOP("Impossible d'arrêter l'acquisition")))
         return;
     if (getDataSourceAcquisitionState() != ACQUISITION_ON) {
         HALVOREN_LOG(d->m_logger, LogLevels::Error,
@@ -477,7 +561,8 @@ void DataSourceController::updateAcquisition()
     HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Mise à jour des noeuds en acquisition demandée"));
     if (!d->hasActiveSource(LogLevels::Error,
                             QT_TR_NOOP("Impossible de mettre à jour l'acquisition : Aucune source de données "
-                                       "active !")))
+                                       "active !"))
+        || d->refusesWhileUnloading(QT_TR_NOOP("Impossible de mettre à jour l'acquisition")))
         return;
     if (getDataSourceAcquisitionState() == ACQUISITION_ON)
         d->m_activeDataSource->updateAcquisition(d->acquiredNodes(IDataSourceNode::DATA));
@@ -487,7 +572,8 @@ void DataSourceController::updateAcquisition()
 void DataSourceController::updateHealthStates()
 {
     if (!d->hasActiveSource(LogLevels::Warn,
-                            QT_TR_NOOP("Attention, on demande les états de santé d'une source de données inactive")))
+                            QT_TR_NOOP("Attention, on demande les états de santé d'une source de données inactive"))
+        || d->refusesWhileUnloading(QT_TR_NOOP("Impossible de demander les états de santé")))
         return;
     if (d->m_dataManager)
         d->m_dataManager->waitForHealthState();
@@ -497,7 +583,8 @@ void DataSourceController::updateHealthStates()
 void DataSourceController::sendNewManualCommand(QByteArray command)
 {
     if (!d->hasActiveSource(LogLevels::Error,
-                            QT_TR_NOOP("La source de données est nulle, impossible d'initier la connexion")))
+                            QT_TR_NOOP("La source de données est nulle, impossible d'initier la connexion"))
+        || d->refusesWhileUnloading(QT_TR_NOOP("Impossible d'envoyer la commande")))
         return;
     d->m_activeDataSource->sendManualCommand(command);
 }
@@ -609,6 +696,8 @@ void DataSourceController::onDataSourceConnectionStateChanged()
     }
     d->m_announcedConnectionState = state;
     emit dataSourceConnectionStateChanged();
+    if (d->m_unloading && state == DISCONNECTED)
+        d->finishUnloading(true, true);
 }
 
 void DataSourceController::onDataSourceAcquisitionStateChanged()

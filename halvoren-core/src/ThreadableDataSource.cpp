@@ -3,6 +3,7 @@
 #include "log/LoggerFactory.h"
 
 #include <QThread>
+#include <QTimer>
 
 using namespace Halvoren::Core::Log;
 
@@ -165,6 +166,13 @@ void ThreadableDataSource::createDataSource()
 void ThreadableDataSource::releaseDataSource()
 {
     d->trace(QStringLiteral("releaseDataSource"));
+    // A command of the source still awaits its device in a loop of its own (a disconnection
+    // reading the answer to a calibration's stop): ending the thread now would end that wait
+    // too. The thread ends once the command returned; its owner bounds the wait.
+    if (QThread::currentThread()->loopLevel() > 1) {
+        QTimer::singleShot(ReleaseRetryMs, this, &ThreadableDataSource::releaseDataSource);
+        return;
+    }
     QThread::currentThread()->quit();
 }
 

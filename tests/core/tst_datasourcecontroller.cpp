@@ -1,6 +1,7 @@
 #include "IFakeDataSourceControl.h"
 #include "IFakeDriverControl.h"
 #include "LogCapture.h"
+#include "NestedLoopProbe.h"
 #include "RecordingDataManager.h"
 #include "TestSetup.h"
 
@@ -85,6 +86,9 @@ private Q_SLOTS:
     void destroyingAStuckSourceIsBounded();
     void unloadingASourceWhoseStreamStillEndsTellsTheEnd();
     void creatingOverAnActiveSourceReplacesIt();
+    void unloadingReturnsToTheLoopAtOnce();
+    void requestsDuringTheUnloadTouchNoSource_data();
+    void requestsDuringTheUnloadTouchNoSource();
     void driverPagesAndEditors();
     void destroyingTheControllerDisposesOfItsSource();
     void instanceIsOnePerProcessUntilItsOwnerDeletesIt();
@@ -97,6 +101,8 @@ private:
     }
     void createConnectedSource();
     void startAcquisition(double durationTime);
+    // Waits until the source being let go is gone.
+    bool waitUnloaded(int timeoutMs = 5000);
     // Sends a marker command and waits until the source received it, so that every
     // command issued before it has arrived too.
     QStringList commandsUpToMarker();
@@ -140,6 +146,14 @@ void TestDataSourceController::createConnectedSource()
     // Initialising, then connected; each announcement reads the state when it is handled.
     QTRY_COMPARE_WITH_TIMEOUT(connection.count(), 2, 5000);
     QCOMPARE(m_controller->getDataSourceConnectedState(), CONNECTED);
+}
+
+bool TestDataSourceController::waitUnloaded(int timeoutMs)
+{
+    if (!m_controller->isDataSourceUnloading())
+        return true;
+    QSignalSpy unloaded(m_controller.data(), &DataSourceController::dataSourceUnloaded);
+    return unloaded.wait(timeoutMs) && !m_controller->isDataSourceUnloading();
 }
 
 void TestDataSourceController::startAcquisition(double durationTime)
@@ -454,6 +468,7 @@ void TestDataSourceController::destroyingAConnectedSourceAnnouncesTheDisconnecti
     LogCapture log;
     SignalOrder order(m_controller.data());
     m_controller->destroyActiveDataSource();
+    QVERIFY(waitUnloaded());
 
     QVERIFY(!m_controller->isDataSourceActive());
     QVERIFY(m_controller->getActiveDataSourceName().isEmpty());
@@ -490,6 +505,7 @@ void TestDataSourceController::destroyingAStuckSourceIsBounded()
     QElapsedTimer clock;
     clock.start();
     m_controller->destroyActiveDataSource();
+    QVERIFY(waitUnloaded());
     QVERIFY(!m_controller->isDataSourceActive());
     QVERIFY(log.contains(LogLevels::Error, "ne s'est pas déconnectée dans les 300 ms"));
     QCOMPARE(order.names, QStringList({"connection", "changed"}));
@@ -539,11 +555,93 @@ void TestDataSourceController::creatingOverAnActiveSourceReplacesIt()
     IFakeDataSourceControl* first = fakeSource();
     SignalOrder order(m_controller.data());
     m_controller->createDataSource("FakeDriver", false, Configuration{{"port", 2}});
+    QVERIFY(waitUnloaded());
     QCOMPARE(first->receivedCommands().last(), QStringLiteral("disconnectDataSource"));
     QVERIFY(fakeSource() != first);
     QCOMPARE(order.names, QStringList({"connection", "changed", "changed"}));
     QCOMPARE(m_controller->getDataSourceConnectionConfiguration()->getConfiguration().value("port").toInt(), 2);
     QTRY_COMPARE_WITH_TIMEOUT(m_driverControl->liveDataSources(), 1, 5000);
+}
+
+// The window's thread never waits in a loop of its own for a device to let go: the unload
+// asks the disconnection and returns, and ends from the program's loop.
+void TestDataSourceController::unloadingReturnsToTheLoopAtOnce()
+{
+    createConnectedSource();
+    IFakeDataSourceControl* first = fakeSource();
+    {
+        const NestedLoopProbe probe;
+        m_controller->createDataSource("FakeDriver", false, Configuration{{"port", 2}});
+        QVERIFY(!probe.fired());
+    }
+    // The former source is still the active one, and no second one is made beside it.
+    QVERIFY(m_controller->isDataSourceUnloading());
+    QCOMPARE(m_driverControl->lastDataSource(), dynamic_cast<QObject*>(first));
+    QVERIFY(waitUnloaded());
+    QCOMPARE(m_controller->getDataSourceConnectionConfiguration()->getConfiguration().value("port").toInt(), 2);
+    m_controller->connectDataSource();
+    QTRY_COMPARE_WITH_TIMEOUT(m_controller->getDataSourceConnectedState(), CONNECTED, 5000);
+
+    const NestedLoopProbe probe;
+    m_controller->destroyActiveDataSource();
+    QVERIFY(!probe.fired());
+    QVERIFY(m_controller->isDataSourceActive());
+    QVERIFY(waitUnloaded());
+    QVERIFY(!m_controller->isDataSourceActive());
+}
+
+void TestDataSourceController::requestsDuringTheUnloadTouchNoSource_data()
+{
+    QTest::addColumn<QStringList>("requests");
+    // The port of the source made once the former is gone; 0: none.
+    QTest::addColumn<int>("madePort");
+    QTest::newRow("switch, then another switch") << QStringList({"switch 2", "switch 3"}) << 3;
+    QTest::newRow("switch, then the unload") << QStringList({"switch 2", "destroy"}) << 0;
+    QTest::newRow("unload, then a switch") << QStringList({"destroy", "switch 4"}) << 4;
+    QTest::newRow("unload twice") << QStringList({"destroy", "destroy"}) << 0;
+}
+
+// A source that does not let go yet takes no request, and a source asked for meanwhile is made
+// once it is gone: the last one asked for.
+void TestDataSourceController::requestsDuringTheUnloadTouchNoSource()
+{
+    QFETCH(QStringList, requests);
+    QFETCH(int, madePort);
+    createConnectedSource();
+    IFakeDataSourceControl* first = fakeSource();
+    first->setAnswering(false);
+    LogCapture log;
+    for (const QString& request : requests) {
+        if (request == QLatin1String("destroy"))
+            m_controller->destroyActiveDataSource();
+        else
+            m_controller->createDataSource("FakeDriver", false,
+                                           Configuration{{"port", request.section(' ', 1).toInt()}});
+    }
+    QVERIFY(m_controller->isDataSourceUnloading());
+    QCOMPARE(m_controller->getDataSourceConnectedState(), CONNECTED);
+    m_controller->connectDataSource();
+    m_controller->startAcquisition(parameters(1000));
+    m_controller->startCalibration(parameters(1000), SinusCalibrationIdentifier, {});
+    m_controller->sendNewManualCommand("marker");
+    m_controller->updateHealthStates();
+    m_controller->disconnectDataSource();
+    QCOMPARE(log.count(LogLevels::Warn, "la source de données se déconnecte pour être déchargée"), 5);
+    QCOMPARE(m_driverControl->lastDataSource(), dynamic_cast<QObject*>(first));
+    // The connection's commands reach the source's thread before the news of its end.
+    QTRY_COMPARE_WITH_TIMEOUT(first->receivedCommands(), QStringList({"connectDataSource", "disconnectDataSource"}),
+                              5000);
+    QVERIFY(m_dataManager->calls().isEmpty());
+
+    QSignalSpy changed(m_controller.data(), &DataSourceController::dataSourceChanged);
+    first->changeConnectionState(DISCONNECTED);
+    QVERIFY(waitUnloaded());
+    QCOMPARE(m_controller->isDataSourceActive(), madePort != 0);
+    QCOMPARE(changed.count(), madePort != 0 ? 2 : 1);
+    if (madePort != 0)
+        QCOMPARE(m_controller->getDataSourceConnectionConfiguration()->getConfiguration().value("port").toInt(),
+                 madePort);
+    QTRY_COMPARE_WITH_TIMEOUT(m_driverControl->liveDataSources(), madePort != 0 ? 1 : 0, 5000);
 }
 
 void TestDataSourceController::driverPagesAndEditors()

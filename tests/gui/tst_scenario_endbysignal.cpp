@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QLineEdit>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -185,7 +186,7 @@ private:
         if (situation == QLatin1String("prepared configuration"))
             return prepareConfiguration();
         deviceItem(QStringLiteral("BDF"))->setCheckState(0, Qt::Checked);
-        if (situation == QLatin1String("sine run"))
+        if (situation.startsWith(QLatin1String("sine run")))
             return runSine();
         if (!waitFor([commands] { return commands->startAcquisitionAction()->isEnabled(); }))
             return QStringLiteral("no acquisition offered");
@@ -308,6 +309,9 @@ private Q_SLOTS:
                     << signal << situation.first << situation.second << false;
         QTest::newRow("SIGTERM, prepared configuration, store unwritable next")
             << int(SIGTERM) << situations.last().first << situations.last().second << true;
+        // The device does not answer the run's stop: the end waits for it, in sight, bounded.
+        QTest::newRow("SIGTERM, sine run, stop unanswered")
+            << int(SIGTERM) << QStringLiteral("sine run, stop unanswered") << QString() << false;
     }
 
     void signalEndsAsTheQuitCommand()
@@ -344,15 +348,21 @@ private Q_SLOTS:
         QTRY_VERIFY2_WITH_TIMEOUT(output.contains(QStringLiteral("ready\n")) || program.state() == QProcess::NotRunning,
                                   qPrintable(output), 180000);
         QVERIFY2(output.contains(QStringLiteral("ready\n")), qPrintable(output + program.readAllStandardError()));
-        const bool streamed = situation.contains(QLatin1String("recording")) || situation == QLatin1String("sine run")
+        const bool sine = situation.startsWith(QLatin1String("sine run"));
+        const bool unanswered = situation.endsWith(QLatin1String("stop unanswered"));
+        const bool streamed = situation.contains(QLatin1String("recording")) || sine
                               || situation == QLatin1String("download");
         if (streamed)
             QTRY_VERIFY_WITH_TIMEOUT(device.isStreaming() && device.sentRecords().size() >= 3, 20000);
-        if (situation == QLatin1String("sine run"))
+        if (sine)
             QTRY_VERIFY_WITH_TIMEOUT(device.isCalibrating(), 20000);
+        if (unanswered)
+            device.state().answerOverrides.insert("PVR7CALSTOP", QByteArray());
         device.clearHistory();
 
         QSignalSpy finished(&program, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished));
+        QElapsedTimer clock;
+        clock.start();
         QCOMPARE(::kill(program.processId(), signal), 0);
         // The saves' wait and the device's goodbye, both bounded, with a margin for a loaded machine.
         QVERIFY2(finished.wait(180000), qPrintable(output));
@@ -373,11 +383,20 @@ private Q_SLOTS:
                                      .arg(signalName(signal))),
                  qPrintable(what));
         QVERIFY2(output.endsWith(QStringLiteral("application ended\n")), qPrintable(what));
+        if (unanswered) {
+            // The wait for the device told, and bounded by the command's time-out and the
+            // core's own bound, with a margin for a loaded machine.
+            QVERIFY2(output.contains(QStringLiteral("Fermeture : attente de la réponse de l'appareil à l'arrêt de "
+                                                    "l'étalonnage…")),
+                     qPrintable(what));
+            QVERIFY2(clock.elapsed() < 5000 + DataSourceController::DefaultShutdownTimeout + 15000,
+                     qPrintable(QString::number(clock.elapsed())));
+        }
 
         // The device as before: no excitation, no stream, out of SeedLink, its link closed.
         const QList<QByteArray> sentences = device.receivedSentences();
-        QVERIFY2(!device.isCalibrating() && !device.isStreaming() && !device.isInSeedLink(), qPrintable(what));
-        if (situation == QLatin1String("sine run"))
+        QVERIFY2(device.isCalibrating() == unanswered && !device.isStreaming() && !device.isInSeedLink(), qPrintable(what));
+        if (sine)
             QVERIFY2(sentences.contains("PVR7CALSTOP"), qPrintable(what));
         if (streamed)
             QVERIFY2(sentences.contains("BYE"), qPrintable(what));

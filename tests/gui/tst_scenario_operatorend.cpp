@@ -58,9 +58,9 @@ void TestScenarioOperatorEnd::endConnection(const QString& end, const LogCapture
         QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), CONNECTED, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(told(log, QStringLiteral("Connecté")) > 0, 10000);
     } else {
-        // The program's end: its window closes, then the source is unloaded.
+        // The program's end: its window lets the source go, then closes.
         m_program->window()->close();
-        controller()->destroyActiveDataSource();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_program->window()->isVisible(), 20000);
     }
     QTRY_VERIFY_WITH_TIMEOUT(told(log, QStringLiteral("Déconnecté")) > 0, 10000);
 }

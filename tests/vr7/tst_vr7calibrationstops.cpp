@@ -50,6 +50,8 @@ private Q_SLOTS:
     void operatorsCloseReadsTheStopAnswer();
     void unloadedSourceAwaitsTheStopAnswer_data();
     void unloadedSourceAwaitsTheStopAnswer();
+    void endDuringTheOwedStopsResendIsTold_data();
+    void endDuringTheOwedStopsResendIsTold();
     void runCutByALostLinkIsStoppedAtTheNextConnection_data();
     void runCutByALostLinkIsStoppedAtTheNextConnection();
     void cancelBetweenStepsSendsNothingMore_data();
@@ -386,7 +388,9 @@ void TestVR7CalibrationStops::operatorsCloseReadsTheStopAnswer()
 
 void TestVR7CalibrationStops::unloadedSourceAwaitsTheStopAnswer_data()
 {
-    // The program's end: the controller goes, its source with it.
+    // The program's end: the window lets the source go, then the controller goes. (The
+    // controller's own end waits without a loop, in which this simulator could not answer:
+    // the test of the owed stops' ends, whose device runs in another process, covers it.)
     QTest::addColumn<bool>("quit");
     QTest::newRow("another source") << false;
     QTest::newRow("quit") << true;
@@ -426,14 +430,20 @@ void TestVR7CalibrationStops::unloadedSourceAwaitsTheStopAnswer()
     LogCapture log;
     QElapsedTimer wall;
     wall.start();
+    // Either returns at once; a new source is made once the former one is gone.
+    QSignalSpy unloaded(controller.data(), &DataSourceController::dataSourceUnloaded);
     if (quit) {
-        controller.reset();
+        controller->destroyActiveDataSource();
     } else {
         controller->createDataSource(QStringLiteral("VR7 Driver"), false,
                                      Configuration{{QStringLiteral("Protocol"), QStringLiteral("TCP/IP")},
                                                    {QStringLiteral("IPAddress"), QStringLiteral("127.0.0.1")},
                                                    {QStringLiteral("TCPPort"), 1}});
     }
+    QVERIFY(controller->isDataSourceUnloading());
+    QVERIFY(unloaded.wait(10000 + ownBoundMs + 5000));
+    if (quit)
+        controller.reset();
     const qint64 elapsed = wall.elapsed();
     // Waited for the answer (a timer may fire a little early), well beyond the core's own bound.
     QVERIFY2(elapsed >= answerDelayMs - 500 && elapsed < 10000 + ownBoundMs, qPrintable(QString::number(elapsed)));
@@ -446,6 +456,60 @@ void TestVR7CalibrationStops::unloadedSourceAwaitsTheStopAnswer()
     VR7OwedCalibrationStops stops;
     stops.reload();
     QVERIFY(stops.owedDevices().isEmpty());
+}
+
+void TestVR7CalibrationStops::endDuringTheOwedStopsResendIsTold_data()
+{
+    QTest::addColumn<bool>("serial");
+    QTest::addColumn<bool>("lostLink");
+    QTest::newRow("TCP, the operator's disconnection") << false << false;
+    QTest::newRow("TCP, a lost link") << false << true;
+    QTest::newRow("serial, the operator's disconnection") << true << false;
+}
+
+// The stop a device owes is sent again at the connection: a link that goes before the device
+// answered it leaves it owed, and says so where the operator looks, once.
+void TestVR7CalibrationStops::endDuringTheOwedStopsResendIsTold()
+{
+    QFETCH(bool, serial);
+    QFETCH(bool, lostLink);
+    const QString device = QStringLiteral("VR7SIM000042");
+    // The end comes long before the stop's time-out.
+    const int timeoutMs = 20000;
+    m_fixture.reset(new VR7SourceFixture);
+    m_fixture->owedStops->reload();
+    m_fixture->owedStops->oweFromStart(device, -1, 3600000);
+    m_fixture->owedStops->leave(device, VR7OwedCalibrationStops::Cause::StopUnanswered);
+    QVERIFY(m_fixture->createSourceOver(serial, timeoutMs));
+    Vr7Simulator& simulator = *m_fixture->simulator;
+    simulator.state().answerOverrides.insert("PVR7CALSTOP", QByteArray());
+    VR7DataSource* source = m_fixture->source.data();
+    QObject::connect(&simulator, &Vr7Simulator::sentenceReceived, &simulator,
+                     [&simulator, source, lostLink](const QByteArray& body) {
+                         if (!body.startsWith("PVR7CALSTOP"))
+                             return;
+                         if (lostLink)
+                             QMetaObject::invokeMethod(&simulator, [&simulator] { simulator.closeConnection(); },
+                                                       Qt::QueuedConnection);
+                         else
+                             QMetaObject::invokeMethod(source, "disconnectDataSource", Qt::QueuedConnection);
+                     });
+    LogCapture capture;
+    QElapsedTimer clock;
+    clock.start();
+    source->connectDataSource();
+    QTRY_VERIFY_WITH_TIMEOUT(simulator.receivedSentences().contains("PVR7CALSTOP"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(source->getConnectionState(), DISCONNECTED, 10000);
+    QVERIFY2(clock.elapsed() < timeoutMs, qPrintable(QString::number(clock.elapsed())));
+    QCoreApplication::sendPostedEvents();
+    const QString told = QStringLiteral("La liaison avec le VR7 %1 a pris fin avant sa réponse à l'arrêt de "
+                                        "l'étalonnage laissé en cours après un arrêt sans réponse")
+                             .arg(device);
+    QCOMPARE(capture.count(LogLevels::WarnToast, told), 1);
+    QCOMPARE(m_fixture->owedStops->owedDevices(), QStringList{device});
+    VR7OwedCalibrationStops restarted(m_fixture->settingsFile());
+    restarted.reload();
+    QCOMPARE(restarted.owedDevices(), QStringList{device});
 }
 
 void TestVR7CalibrationStops::runCutByALostLinkIsStoppedAtTheNextConnection_data()

@@ -52,13 +52,31 @@ void SelectDataSourceAction::openConnectionConfigurationPluginDialog(const QStri
 void SelectDataSourceAction::createDataSource(const QString& driverName, ConnectionConfigurationPluginDialog* dialog)
 {
     // Only a configuration that made a source joins the recent ones: a driver that fails to
-    // load keeps the former source active, which must not count as a success.
+    // load keeps the former source active, which must not count as a success. A source that
+    // still lets its device go is replaced once gone, unless another was asked for meanwhile.
     DataSourceController* controller = DataSourceController::instance();
+    const DataSourceConnectionConfiguration configuration = dialog->getConfiguration();
     bool created = false;
     const QMetaObject::Connection watch = connect(controller, &IDataSourceController::dataSourceChanged, this,
                                                   [&created, controller] { created = controller->isDataSourceActive(); });
-    controller->createDataSource(driverName, true, dialog->getConfiguration());
+    controller->createDataSource(driverName, true, configuration);
     disconnect(watch);
-    if (created)
+    if (created) {
         dialog->recordRecentConfiguration();
+        return;
+    }
+    if (!controller->isDataSourceUnloading() || !configuration)
+        return;
+    auto* later = new QObject(this);
+    // Queued: the source asked for is made right after the former one is told gone.
+    connect(
+        controller, &DataSourceController::dataSourceUnloaded, later,
+        [later, controller, driverName, configuration] {
+            const DataSourceConnectionConfiguration made = controller->getDataSourceConnectionConfiguration();
+            if (made && controller->getActiveDataSourceName() == driverName
+                && made->getConfiguration() == configuration->getConfiguration())
+                ConnectionConfigurationPluginDialog::recordRecent(driverName, configuration);
+            later->deleteLater();
+        },
+        Qt::QueuedConnection);
 }

@@ -91,21 +91,28 @@ bool ConnectionConfigurationPluginDialog::setConfiguration(DataSourceConnectionC
 
 void ConnectionConfigurationPluginDialog::recordRecentConfiguration()
 {
-    const DataSourceConnectionConfiguration configuration = getConfiguration();
-    HalvorenApplication* app = HalvorenApplication::instance();
-    ConnectionConfigurationManager* recent = app ? app->getConnectionConfigurationManager() : nullptr;
-    if (d->m_recorded || !configuration || !recent || !DataSourceController::instance()->isDataSourceActive())
+    if (d->m_recorded)
         return;
     d->m_recorded = true;
-    const QString version = DataSourceController::instance()->getVersion(d->m_driverName);
+    recordRecent(d->m_driverName, getConfiguration());
+}
+
+void ConnectionConfigurationPluginDialog::recordRecent(const QString& driverName,
+                                                       const DataSourceConnectionConfiguration& configuration)
+{
+    HalvorenApplication* app = HalvorenApplication::instance();
+    ConnectionConfigurationManager* recent = app ? app->getConnectionConfigurationManager() : nullptr;
+    if (!configuration || !recent || !DataSourceController::instance()->isDataSourceActive())
+        return;
+    const QString version = DataSourceController::instance()->getVersion(driverName);
     const Configuration map = configuration->getConfiguration();
     for (const ConfigurationObject& entry : recent->getConnectionConfigurationInfos()) {
-        if (entry.name == d->m_driverName && entry.version == version && entry.config == map) {
+        if (entry.name == driverName && entry.version == version && entry.config == map) {
             recent->moveConfigurationObjectToTop(entry.idx);
             return;
         }
     }
-    recent->addConfiguration(d->m_driverName, version, configuration->getDescription(), map);
+    recent->addConfiguration(driverName, version, configuration->getDescription(), map);
 }
 
 bool ConnectionConfigurationPluginDialog::takesInput() const

@@ -34,6 +34,9 @@ public:
     // the recent configurations, once, and only when it is not null and a source is
     // active. An entry equal to it moves up instead of being repeated.
     void recordRecentConfiguration();
+    // The same for a configuration of that driver, the dialog gone (a source made once the
+    // former one let its device go).
+    static void recordRecent(const QString& driverName, const DataSourceConnectionConfiguration& configuration);
 
     void done(int result) override;
 

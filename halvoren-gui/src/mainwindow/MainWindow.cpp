@@ -13,6 +13,7 @@
 #include "ReturnPressesFocusedButton.h"
 #include "SavesAtQuit.h"
 #include "SeenFocusChain.h"
+#include "SourceUnloadAtQuit.h"
 #include "WindowsSettings.h"
 #include "actions/ActionManager.h"
 #include "actions/Calibration/ExecuteCalibrationAction.h"
@@ -267,6 +268,7 @@ public:
     SeenFocusChain* m_seenFocusChain = nullptr;
     SavesAtQuit* m_savesAtQuit = new SavesAtQuit(q);
     CloseAfterQuestion* m_closeAfterQuestion = new CloseAfterQuestion(q);
+    SourceUnloadAtQuit* m_sourceUnloadAtQuit = new SourceUnloadAtQuit(q);
     OwedStopsWarning* m_owedStopsWarning = nullptr;
     QScopedPointer<MainWindowLayout> m_layout;
     QToolBar* m_toastDockWidget = nullptr;
@@ -578,12 +580,18 @@ void MainWindow::on_actionQuit_triggered()
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     // A close while the quit's own box shows is the question that box answers: the operator's
-    // answer there holds.
-    if (!d->m_savesAtQuit->isWaiting() && d->m_closeAfterQuestion->holds()) {
+    // answer there holds. Once the source is being let go, the saves have let the close
+    // through already.
+    const bool sourceGoing = d->m_sourceUnloadAtQuit->isUnderWay();
+    if (!sourceGoing && !d->m_savesAtQuit->isWaiting() && d->m_closeAfterQuestion->holds()) {
         event->ignore();
         return;
     }
-    if (!d->m_savesAtQuit->allowsClose(d->settings(), d->m_validationWidget)) {
+    if (!sourceGoing && !d->m_savesAtQuit->allowsClose(d->settings(), d->m_validationWidget)) {
+        event->ignore();
+        return;
+    }
+    if (!d->m_sourceUnloadAtQuit->allowsClose()) {
         event->ignore();
         return;
     }

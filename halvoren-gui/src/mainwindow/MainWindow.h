@@ -45,7 +45,8 @@ public:
 
 protected:
     // Waits for the answer to a question showing (CloseAfterQuestion), then for the settings
-    // and validations still being saved, the window staying (SavesAtQuit).
+    // and validations still being saved, the window staying (SavesAtQuit), then for the data
+    // source to let its device go (SourceUnloadAtQuit).
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

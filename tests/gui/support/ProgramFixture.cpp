@@ -51,12 +51,19 @@ void ProgramFixture::closeWindow()
     m_window.reset();
 }
 
-void ProgramFixture::resetState()
+void ProgramFixture::unloadDataSource()
 {
-    closeWindow();
     DataSourceController* controller = DataSourceController::instance();
     if (controller->isDataSourceActive())
         controller->destroyActiveDataSource();
+    if (!QTest::qWaitFor([controller] { return !controller->isDataSourceActive(); }, 30000))
+        qWarning("The data source was not unloaded within 30 s");
+}
+
+void ProgramFixture::resetState()
+{
+    closeWindow();
+    unloadDataSource();
     application()->getConnectionConfigurationManager()->cleanConfiguration();
     HalvorenSettings* settings = application()->getSettings();
     settings->setMainWindowState(QByteArray());

@@ -32,6 +32,9 @@ public:
     // on COM3 and the health-state dock folded into its minimization area.
     MainWindow* startWindowWithChosenSource();
     void closeWindow();
+    // Lets the active data source go, and waits until it is gone (a connected one first
+    // lets its device go).
+    static void unloadDataSource();
 
     // Back to a first start: no saved layout, no recent connection, no active source.
     void resetState();

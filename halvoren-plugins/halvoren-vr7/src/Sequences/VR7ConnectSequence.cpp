@@ -156,11 +156,18 @@ void VR7ConnectSequence::sendOwedCalibrationStop()
     stop.setCommand(m_frameManager->sentences().getStopCalibCommand());
     stop.setExpectedFrameType(OK_FRAME, false);
     executeCmd(stop);
-    // Nothing was written: the device heard nothing, and is asked again at the next connection.
-    if (stop.result() == VR7Command::SendError)
-        return;
     // The run as the operator knows it: how it was left running.
     const QString run = VR7OwedCalibrationStops::causeText(owed.cause);
+    // The link went before the device answered (or before the stop was written): it is asked
+    // again at the next connection.
+    if (stop.result() == VR7Command::SendError) {
+        HALVOREN_LOG(m_logger, LogLevels::WarnToast,
+                     tr("La liaison avec le VR7 %1 a pris fin avant sa réponse à l'arrêt de l'étalonnage %2 : il "
+                        "exécute peut-être encore son excitation ; l'arrêt lui sera envoyé de nouveau à la prochaine "
+                        "connexion.")
+                         .arg(device, run));
+        return;
+    }
     // Only an OK says the device stopped, or the run's own end: a refusal (a damaged line
     // gives one too, and a device that runs nothing may give one) or no answer leaves the stop
     // owed, asked again at the next connection.
