@@ -5,10 +5,12 @@
 #include "ProgramFixture.h"
 
 #include "mainwindow/MainWindow.h"
+#include "validation/ValidationWidget.h"
 
 #include "DataSourceController.h"
 #include "calibration/CalibrationManager.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCloseEvent>
 #include <QDialog>
@@ -47,8 +49,12 @@ void TestScenarioQuitAwaitsTheDevice::quitWaitsInSightForTheSilentDevice()
     const int commandTimeoutMs = 5000;
     connectOver(link);
     selectChannels({QStringLiteral("BDF")}, Qt::Checked);
-    runFromTheDock(QStringLiteral("Sinus"),
-                   {{SinusCalibrationParameter::FREQUENCY_KEY, 1000}, {SinusCalibrationParameter::REPEAT_KEY, 60}}, 2);
+    ValidationWidget* validation = validationDock();
+    chooseCalibration(validation, QStringLiteral("Sinus"),
+                      {{SinusCalibrationParameter::FREQUENCY_KEY, 1000}, {SinusCalibrationParameter::REPEAT_KEY, 60}});
+    auto* execute = child<QAbstractButton>(validation, "executeToolButton");
+    QTRY_VERIFY_WITH_TIMEOUT(execute->isEnabled(), 20000);
+    QTest::mouseClick(execute, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(m_simulator->isCalibrating(), 20000);
     m_simulator->state().answerOverrides.insert("PVR7CALSTOP", QByteArray());
 
