@@ -61,9 +61,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_program->closeWindow();
-        DataSourceController* controller = DataSourceController::instance();
-        if (controller->isDataSourceActive())
-            controller->destroyActiveDataSource();
+        ProgramFixture::unloadDataSource();
         QDir(m_saves).removeRecursively();
         QDir().mkpath(m_saves);
     }
@@ -156,8 +154,9 @@ private Q_SLOTS:
             giveUp->click();
             const int writtenAtTheGiveUp = written.count();
             const int slowedAtTheGiveUp = disk->slowedCalls();
-            // Told before the window goes, in the log and its banner.
-            QVERIFY(!window->isVisible());
+            // Told before the window goes (once its source let the device go), in the log and
+            // its banner.
+            QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 5000);
             QVERIFY2(log.count(LogLevels::ErrorToast, QStringLiteral("abandonnées à la fermeture")) == 1,
                      qPrintable(QString::number(log.count(LogLevels::ErrorToast))));
             for (const LogCapture::Entry& entry : log.entries()) {

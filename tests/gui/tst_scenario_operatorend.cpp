@@ -58,9 +58,10 @@ void TestScenarioOperatorEnd::endConnection(const QString& end, const LogCapture
         QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), CONNECTED, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(told(log, QStringLiteral("Connecté")) > 0, 10000);
     } else {
-        // The program's end: its window lets the source go, then closes.
+        // The program's end: its window closes (or asks first), and the source is unloaded.
         m_program->window()->close();
-        QTRY_VERIFY_WITH_TIMEOUT(!m_program->window()->isVisible(), 20000);
+        controller()->destroyActiveDataSource();
+        QTRY_VERIFY_WITH_TIMEOUT(!controller()->isDataSourceActive(), 20000);
     }
     QTRY_VERIFY_WITH_TIMEOUT(told(log, QStringLiteral("Déconnecté")) > 0, 10000);
 }

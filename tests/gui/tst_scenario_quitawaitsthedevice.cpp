@@ -51,7 +51,7 @@ void TestScenarioQuitAwaitsTheDevice::quitWaitsInSightForTheSilentDevice()
     selectChannels({QStringLiteral("BDF")}, Qt::Checked);
     ValidationWidget* validation = validationDock();
     chooseCalibration(validation, QStringLiteral("Sinus"),
-                      {{SinusCalibrationParameter::FREQUENCY_KEY, 1000}, {SinusCalibrationParameter::REPEAT_KEY, 60}});
+                      {{SinusCalibrationParameter::FREQUENCY_KEY, 1000}, {SinusCalibrationParameter::REPEAT_KEY, 1000}});
     auto* execute = child<QAbstractButton>(validation, "executeToolButton");
     QTRY_VERIFY_WITH_TIMEOUT(execute->isEnabled(), 20000);
     QTest::mouseClick(execute, Qt::LeftButton);

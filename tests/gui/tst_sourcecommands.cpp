@@ -100,7 +100,7 @@ void TestSourceCommands::init()
 void TestSourceCommands::cleanup()
 {
     m_program->closeWindow();
-    controller()->destroyActiveDataSource();
+    ProgramFixture::unloadDataSource();
 }
 
 void TestSourceCommands::cleanupTestCase()
@@ -157,8 +157,8 @@ void TestSourceCommands::acquisitionCommandsFollowTheSource()
     QCOMPARE(commands()->connectAction()->isEnabled(), connect);
     QVERIFY(commands()->globalSettingsAction()->isEnabled());
 
-    // Gone again: everything that needs a source is off.
-    controller()->destroyActiveDataSource();
+    // Gone again (once it let its device go): everything that needs a source is off.
+    ProgramFixture::unloadDataSource();
     QVERIFY(!commands()->startAcquisitionAction()->isEnabled());
     QVERIFY(!commands()->stopAcquisitionAction()->isEnabled());
     QVERIFY(!commands()->updateHealthStatesAction()->isEnabled());

@@ -91,28 +91,27 @@ bool ConnectionConfigurationPluginDialog::setConfiguration(DataSourceConnectionC
 
 void ConnectionConfigurationPluginDialog::recordRecentConfiguration()
 {
-    if (d->m_recorded)
-        return;
-    d->m_recorded = true;
-    recordRecent(d->m_driverName, getConfiguration());
+    if (!d->m_recorded)
+        d->m_recorded = recordRecent(d->m_driverName, getConfiguration());
 }
 
-void ConnectionConfigurationPluginDialog::recordRecent(const QString& driverName,
+bool ConnectionConfigurationPluginDialog::recordRecent(const QString& driverName,
                                                        const DataSourceConnectionConfiguration& configuration)
 {
     HalvorenApplication* app = HalvorenApplication::instance();
     ConnectionConfigurationManager* recent = app ? app->getConnectionConfigurationManager() : nullptr;
     if (!configuration || !recent || !DataSourceController::instance()->isDataSourceActive())
-        return;
+        return false;
     const QString version = DataSourceController::instance()->getVersion(driverName);
     const Configuration map = configuration->getConfiguration();
     for (const ConfigurationObject& entry : recent->getConnectionConfigurationInfos()) {
         if (entry.name == driverName && entry.version == version && entry.config == map) {
             recent->moveConfigurationObjectToTop(entry.idx);
-            return;
+            return true;
         }
     }
     recent->addConfiguration(driverName, version, configuration->getDescription(), map);
+    return true;
 }
 
 bool ConnectionConfigurationPluginDialog::takesInput() const

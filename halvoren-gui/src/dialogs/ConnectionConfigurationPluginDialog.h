@@ -35,8 +35,8 @@ public:
     // active. An entry equal to it moves up instead of being repeated.
     void recordRecentConfiguration();
     // The same for a configuration of that driver, the dialog gone (a source made once the
-    // former one let its device go).
-    static void recordRecent(const QString& driverName, const DataSourceConnectionConfiguration& configuration);
+    // former one let its device go); false when nothing was recorded.
+    static bool recordRecent(const QString& driverName, const DataSourceConnectionConfiguration& configuration);
 
     void done(int result) override;
 

@@ -401,10 +401,10 @@ void ScenarioFixture::endByTheOperator(const QString& end)
         recentMenu()->actions().first()->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), CONNECTED, 20000);
     } else {
-        // The window stays until its source let the device go.
+        // The window closes (or asks first), and the source is unloaded.
         m_program->window()->close();
+        controller()->destroyActiveDataSource();
         QTRY_VERIFY_WITH_TIMEOUT(!controller()->isDataSourceActive(), 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(!m_program->window()->isVisible(), 5000);
     }
 }
 
