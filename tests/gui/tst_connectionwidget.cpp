@@ -151,9 +151,7 @@ private slots:
 
     void cleanup()
     {
-        DataSourceController* controller = DataSourceController::instance();
-        if (controller->isDataSourceActive())
-            controller->destroyActiveDataSource();
+        ProgramFixture::unloadDataSource();
         m_widget.reset();
         m_simulator.reset();
         m_program->application()->getSettings()->SetDockValue(

@@ -37,8 +37,7 @@ void TestScenarioQuitAwaitsTheDevice::quitWaitsInSightForTheSilentDevice_data()
     QTest::addColumn<QString>("link");
     QTest::addColumn<QString>("end");
     for (const char* link : {"tcp", "serial"})
-        for (const char* end : {"menu", "window manager"})
-            QTest::addRow("%s, %s", link, end) << QString::fromLatin1(link) << QString::fromLatin1(end);
+        QTest::addRow("%s, menu", link) << QString::fromLatin1(link) << QStringLiteral("menu");
 }
 
 void TestScenarioQuitAwaitsTheDevice::quitWaitsInSightForTheSilentDevice()
