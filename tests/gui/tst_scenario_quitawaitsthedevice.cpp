@@ -37,7 +37,8 @@ void TestScenarioQuitAwaitsTheDevice::quitWaitsInSightForTheSilentDevice_data()
     QTest::addColumn<QString>("link");
     QTest::addColumn<QString>("end");
     for (const char* link : {"tcp", "serial"})
-        QTest::addRow("%s, menu", link) << QString::fromLatin1(link) << QStringLiteral("menu");
+        for (const char* end : {"menu", "window manager"})
+            QTest::addRow("%s, %s", link, end) << QString::fromLatin1(link) << QString::fromLatin1(end);
 }
 
 void TestScenarioQuitAwaitsTheDevice::quitWaitsInSightForTheSilentDevice()
@@ -55,6 +56,8 @@ void TestScenarioQuitAwaitsTheDevice::quitWaitsInSightForTheSilentDevice()
     QTRY_VERIFY_WITH_TIMEOUT(execute->isEnabled(), 20000);
     QTest::mouseClick(execute, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(m_simulator->isCalibrating(), 20000);
+    // The run as the program knows it: started on the device, its stream flowing.
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceCalibrationState(), CALIBRATION_ON, 20000);
     m_simulator->state().answerOverrides.insert("PVR7CALSTOP", QByteArray());
 
     LogCapture log;

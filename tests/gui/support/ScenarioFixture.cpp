@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -255,10 +256,19 @@ void ScenarioFixture::connectFromRecentMenu()
                                                                                                     : nullptr;
     };
     QTRY_VERIFY_WITH_TIMEOUT(newest(), 5000);
-    newest()->trigger();
+    chooseRecentSource(newest());
     QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), CONNECTED, 30000);
     QTRY_VERIFY_WITH_TIMEOUT(commands()->connectAction()->isChecked(), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(deviceItem(channelPath(QStringLiteral("LKO"))), 5000);
+}
+
+void ScenarioFixture::chooseRecentSource(QAction* entry)
+{
+    QSignalSpy unloaded(controller(), &DataSourceController::dataSourceUnloaded);
+    entry->trigger();
+    // Bounded by the command's time-out and the controller's own bound, with a margin.
+    if (controller()->isDataSourceUnloading())
+        QVERIFY(unloaded.wait(30000));
 }
 
 void ScenarioFixture::connectOverTcp()
@@ -398,7 +408,7 @@ void ScenarioFixture::endByTheOperator(const QString& end)
     } else if (end == QLatin1String("disconnection")) {
         disconnectWithTheCommand();
     } else if (end == QLatin1String("switch")) {
-        recentMenu()->actions().first()->trigger();
+        chooseRecentSource(recentMenu()->actions().first());
         QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), CONNECTED, 20000);
     } else {
         // The window closes (or asks first), and the source is unloaded.

@@ -22,6 +22,7 @@
 
 class ActionManager;
 class ProgramFixture;
+class QAction;
 class QMenu;
 class SelectionTreeWidgetItem;
 class TestInstallation;
@@ -111,6 +112,9 @@ protected:
     void startWindow();
     // Starts the window and connects to the most recent source from its menu.
     void connectFromRecentMenu();
+    // Triggers an entry of the recent sources: a source active before lets its device go first,
+    // and the chosen one is made once it is gone; returns once it is.
+    void chooseRecentSource(QAction* entry);
     // The simulator listening over TCP, kept as the most recent source and connected from
     // the menu.
     void connectOverTcp();
