@@ -57,6 +57,7 @@ public:
     // The active source is being let go: its disconnection was asked, and it goes once that
     // is announced or the bound is reached.
     bool isDataSourceUnloading() const;
+    bool isDataSourceReady() const override;
     bool isSourceTransferRunning() const override;
     bool isLinkLost() const override;
     QDateTime getDataSourceDeviceTime() const override;

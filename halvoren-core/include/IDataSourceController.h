@@ -81,6 +81,8 @@ public:
                                   DataSourceConnectionConfiguration configuration) = 0;
     virtual void destroyActiveDataSource() = 0;
     virtual bool isDataSourceActive() const = 0;
+    // An active source, connected and not being let go: one that takes the device's commands.
+    virtual bool isDataSourceReady() const = 0;
     virtual QList<IDataSourceInternalWidget*> createDataSourceInternalWidgets(QWidget* parent) = 0;
     virtual void connectDataSource() = 0;
     virtual void disconnectDataSource() = 0;
@@ -109,6 +111,8 @@ public:
 
 Q_SIGNALS:
     void dataSourceChanged();
+    // The active source is now being let go: it takes no request until it is gone.
+    void dataSourceUnloading();
     void dataSourceConnectionStateChanged();
     void dataSourceAcquisitionStateChanged();
     // Someone asked to stop the acquisition, or to disconnect: the coming end of that kind is

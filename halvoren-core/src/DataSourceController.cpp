@@ -172,6 +172,7 @@ void DataSourceControllerPrivate::beginUnloading()
     q->disconnectDataSource();
     m_unloading = true;
     m_unloadBound->start(disconnectionBound(m_activeDataSource));
+    emit q->dataSourceUnloading();
 }
 
 void DataSourceControllerPrivate::onUnloadBoundReached()
@@ -437,6 +438,11 @@ bool DataSourceController::isDataSourceActive() const
 bool DataSourceController::isDataSourceUnloading() const
 {
     return d->m_unloading;
+}
+
+bool DataSourceController::isDataSourceReady() const
+{
+    return d->m_activeDataSource && !d->m_unloading && getDataSourceConnectedState() == CONNECTED;
 }
 
 bool DataSourceController::isDataSourceAcquisitionAvailable() const

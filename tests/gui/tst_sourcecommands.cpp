@@ -16,6 +16,7 @@
 #include "DataSourceDriverManager.h"
 #include "IDataSourceDriver.h"
 
+#include <QAbstractButton>
 #include <QMenu>
 #include <QSignalSpy>
 
@@ -75,6 +76,8 @@ private Q_SLOTS:
     void acquisitionCommandsWaitForADeviceThatTakesThem();
     void deferredStartSendsItsWindow();
     void connectCommandFollowsTheLink();
+    void commandsRestWhileTheSourceIsLetGo_data();
+    void commandsRestWhileTheSourceIsLetGo();
     void recentConnectionRecreatesTheSource();
     void recentEntryConnectsOnlyWhenItAndTheConfigurationAsk_data();
     void recentEntryConnectsOnlyWhenItAndTheConfigurationAsk();
@@ -101,6 +104,7 @@ void TestSourceCommands::cleanup()
 {
     m_program->closeWindow();
     ProgramFixture::unloadDataSource();
+    controller()->setShutdownTimeout(DataSourceController::DefaultShutdownTimeout);
 }
 
 void TestSourceCommands::cleanupTestCase()
@@ -252,6 +256,61 @@ void TestSourceCommands::connectCommandFollowsTheLink()
     connectCommand->trigger();
     QVERIFY(waitForCommand(QStringLiteral("disconnect")));
     QTRY_VERIFY_WITH_TIMEOUT(!connectCommand->isChecked(), 5000);
+}
+
+void TestSourceCommands::commandsRestWhileTheSourceIsLetGo_data()
+{
+    QTest::addColumn<bool>("deviceLetsGo");
+    QTest::newRow("the device lets go") << true;
+    QTest::newRow("the bound is reached") << false;
+}
+
+// A source being let go takes no request: neither the tool bar nor the connection dock offers
+// one meanwhile, and everything comes back with the source asked for next, however the former
+// one went.
+void TestSourceCommands::commandsRestWhileTheSourceIsLetGo()
+{
+    QFETCH(bool, deviceLetsGo);
+    MainWindow* window = m_program->startWindow();
+    const QList<QAbstractButton*> dockButtons = {
+        window->findChild<QAbstractButton*>(QStringLiteral("inputCmdSendpushButton")),
+        window->findChild<QAbstractButton*>(QStringLiteral("execFilePushButton"))};
+    QVERIFY(!dockButtons.contains(nullptr));
+    const QList<QAction*> deviceCommands = {commands()->connectAction(), commands()->startAcquisitionAction(),
+                                            commands()->updateHealthStatesAction(),
+                                            commands()->executeCalibrationAction()};
+    const auto offered = [&dockButtons, &deviceCommands] {
+        QStringList names;
+        for (QAbstractButton* button : dockButtons)
+            if (button->isEnabled())
+                names << button->objectName();
+        for (QAction* command : deviceCommands)
+            if (command->isEnabled())
+                names << command->text();
+        return names;
+    };
+    const int all = dockButtons.size() + deviceCommands.size();
+    // The controller's bound, short when the device stays silent.
+    controller()->setShutdownTimeout(deviceLetsGo ? DataSourceController::DefaultShutdownTimeout : 500);
+    createSource();
+    IFakeDataSourceControl* first = fakeSource();
+    first->setAnswering(false);
+    setSourceState(CONNECTED, ACQUISITION_OFF);
+    QTRY_COMPARE_WITH_TIMEOUT(offered().size(), all, 5000);
+
+    QSignalSpy unloaded(controller(), &DataSourceController::dataSourceUnloaded);
+    controller()->createDataSource(QStringLiteral("FakeDriver"), false,
+                                   Configuration{{QStringLiteral("port"), QStringLiteral("COM2")}});
+    QVERIFY(controller()->isDataSourceUnloading());
+    QCOMPARE(offered(), QStringList());
+
+    if (deviceLetsGo)
+        first->changeConnectionState(DISCONNECTED);
+    QVERIFY(unloaded.wait(5000));
+    QVERIFY(fakeSource() != first);
+    QTRY_VERIFY_WITH_TIMEOUT(commands()->connectAction()->isEnabled(), 5000);
+    setSourceState(CONNECTED, ACQUISITION_OFF);
+    QTRY_COMPARE_WITH_TIMEOUT(offered().size(), all, 5000);
 }
 
 void TestSourceCommands::recentConnectionRecreatesTheSource()

@@ -21,6 +21,7 @@ ConnectDataSourceAction::ConnectDataSourceAction(QObject* parent)
     DataSourceController* controller = DataSourceController::instance();
     connect(this, &QAction::triggered, this, &ConnectDataSourceAction::onActionTriggered);
     connect(controller, &IDataSourceController::dataSourceChanged, this, &ConnectDataSourceAction::updateState);
+    connect(controller, &IDataSourceController::dataSourceUnloading, this, &ConnectDataSourceAction::updateState);
     connect(controller, &IDataSourceController::dataSourceConnectionStateChanged, this,
             &ConnectDataSourceAction::updateConnectionState);
     updateState();
@@ -30,7 +31,9 @@ ConnectDataSourceAction::~ConnectDataSourceAction() = default;
 
 void ConnectDataSourceAction::updateState()
 {
-    setEnabled(DataSourceController::instance()->isDataSourceActive());
+    // A source being let go is disconnecting already, and takes no connection.
+    const DataSourceController* controller = DataSourceController::instance();
+    setEnabled(controller->isDataSourceActive() && !controller->isDataSourceUnloading());
 }
 
 void ConnectDataSourceAction::updateConnectionState()

@@ -31,6 +31,7 @@ StartAcquisitionAction::StartAcquisitionAction(QObject* parent)
     DataSourceController* controller = DataSourceController::instance();
     connect(controller, &IDataSourceController::dataSourceConnectionStateChanged, this,
             &StartAcquisitionAction::updateState);
+    connect(controller, &IDataSourceController::dataSourceUnloading, this, &StartAcquisitionAction::updateState);
     connect(controller, &IDataSourceController::dataSourceAcquisitionStateChanged, this,
             &StartAcquisitionAction::updateState);
     updateState();
@@ -89,7 +90,7 @@ void StartAcquisitionAction::updateState()
     const DataSourceController* controller = DataSourceController::instance();
     // The device's state is told with each connection: a board without firmware is
     // connected as such, a device programmed since is connected anew.
-    setEnabled(controller->isDataSourceActive() && controller->getDataSourceConnectedState() == CONNECTED
+    setEnabled(controller->isDataSourceReady()
                && controller->getDataSourceAcquisitionState() != ACQUISITION_ON
                && controller->isDataSourceAcquisitionAvailable());
 }

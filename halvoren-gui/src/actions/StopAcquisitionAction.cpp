@@ -22,6 +22,7 @@ StopAcquisitionAction::StopAcquisitionAction(QObject* parent)
     DataSourceController* controller = DataSourceController::instance();
     connect(controller, &IDataSourceController::dataSourceConnectionStateChanged, this,
             &StopAcquisitionAction::updateState);
+    connect(controller, &IDataSourceController::dataSourceUnloading, this, &StopAcquisitionAction::updateState);
     connect(controller, &IDataSourceController::dataSourceAcquisitionStateChanged, this,
             &StopAcquisitionAction::updateState);
     updateState();
@@ -42,6 +43,6 @@ void StopAcquisitionAction::onActionTriggered()
 void StopAcquisitionAction::updateState()
 {
     const DataSourceController* controller = DataSourceController::instance();
-    setEnabled(controller->isDataSourceActive() && controller->getDataSourceConnectedState() == CONNECTED
+    setEnabled(controller->isDataSourceReady()
                && controller->getDataSourceAcquisitionState() == ACQUISITION_ON);
 }

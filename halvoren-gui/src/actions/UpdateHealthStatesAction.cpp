@@ -11,6 +11,7 @@ UpdateHealthStatesAction::UpdateHealthStatesAction(QObject* parent)
     DataSourceController* controller = DataSourceController::instance();
     connect(controller, &IDataSourceController::dataSourceConnectionStateChanged, this,
             &UpdateHealthStatesAction::updateState);
+    connect(controller, &IDataSourceController::dataSourceUnloading, this, &UpdateHealthStatesAction::updateState);
     connect(controller, &IDataSourceController::dataSourceAcquisitionStateChanged, this,
             &UpdateHealthStatesAction::updateState);
     updateState();
@@ -24,6 +25,6 @@ void UpdateHealthStatesAction::onActionTriggered()
 void UpdateHealthStatesAction::updateState()
 {
     const DataSourceController* controller = DataSourceController::instance();
-    setEnabled(controller->isDataSourceActive() && controller->getDataSourceConnectedState() == CONNECTED
+    setEnabled(controller->isDataSourceReady()
                && controller->isDataSourceAcquisitionAvailable());
 }

@@ -63,10 +63,11 @@ void fitRowsOfLines(QTableView* view, int first, int last)
     }
 }
 
-// Only a connected device is sent to: a command sent otherwise goes nowhere.
+// Only a connected device is sent to, and not while it is being let go: a command sent
+// otherwise goes nowhere.
 bool isSourceConnected()
 {
-    return DataSourceController::instance()->getDataSourceConnectedState() == CONNECTED;
+    return DataSourceController::instance()->isDataSourceReady();
 }
 
 } // namespace
@@ -196,6 +197,8 @@ ConnectionWidget::ConnectionWidget(QWidget* parent)
     connect(DataSourceController::instance(), &IDataSourceController::dataSourceChanged, this,
             &ConnectionWidget::updateCmdLayoutState);
     connect(DataSourceController::instance(), &IDataSourceController::dataSourceConnectionStateChanged, this,
+            &ConnectionWidget::updateCmdLayoutState);
+    connect(DataSourceController::instance(), &IDataSourceController::dataSourceUnloading, this,
             &ConnectionWidget::updateCmdLayoutState);
     updateCmdLayoutState();
 

@@ -94,6 +94,8 @@ void ValidationWidget::setDataSourceController(IDataSourceController* controller
     connect(controller, &IDataSourceController::dataSourceChanged, this, &ValidationWidget::onDataSourceChanged);
     connect(controller, &IDataSourceController::dataSourceConnectionStateChanged, this,
             &ValidationWidget::onDataSourceConnectionStateChanged);
+    connect(controller, &IDataSourceController::dataSourceUnloading, this,
+            &ValidationWidget::onDataSourceConnectionStateChanged);
 }
 
 void ValidationWidget::setCalibrationManager(CalibrationManager* manager)
@@ -423,7 +425,7 @@ void ValidationWidget::updateCalibrationState()
     const QString name = ui->calibrationComboBox->currentText();
     const bool supported = d->m_calibrationManager && d->m_calibrationManager->isCalibrationSupported(name);
     const bool running = d->m_calibrationManager && d->m_calibrationManager->isCalibrationRunning();
-    const bool connected = d->m_dataSourceController && d->m_dataSourceController->getDataSourceConnectedState() == CONNECTED;
+    const bool connected = d->m_dataSourceController && d->m_dataSourceController->isDataSourceReady();
     const bool canExecute = d->m_validationManager && d->m_validationManager->canExecuteCalibration();
     ui->executeToolButton->setEnabled(canExecute && !running && supported && connected && !d->m_saving);
 }

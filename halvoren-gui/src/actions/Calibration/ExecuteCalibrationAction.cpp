@@ -29,6 +29,7 @@ ExecuteCalibrationAction::ExecuteCalibrationAction(QObject* parent)
     DataSourceController* controller = DataSourceController::instance();
     connect(controller, &IDataSourceController::dataSourceConnectionStateChanged, this,
             &ExecuteCalibrationAction::updateState);
+    connect(controller, &IDataSourceController::dataSourceUnloading, this, &ExecuteCalibrationAction::updateState);
     connect(controller, &IDataSourceController::dataSourceAcquisitionStateChanged, this,
             &ExecuteCalibrationAction::updateState);
     updateState();
@@ -95,6 +96,6 @@ void ExecuteCalibrationAction::updateState()
     // One rule for every event, so a connection change during a run cannot re-enable it.
     const DataSourceController* controller = DataSourceController::instance();
     const bool calibrating = d->m_calibrationManager && d->m_calibrationManager->isCalibrationRunning();
-    setEnabled(controller->isDataSourceActive() && controller->getDataSourceConnectedState() == CONNECTED
+    setEnabled(controller->isDataSourceReady()
                && !calibrating);
 }
