@@ -9,6 +9,7 @@
 
 #include "DataSourceController.h"
 #include "calibration/CalibrationManager.h"
+#include "utils/qt/LeftAtEnd.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -78,6 +79,9 @@ void TestScenarioQuitAwaitsTheDevice::quitWaitsInSightForTheSilentDevice()
     // The window stays while the device is awaited, and says so.
     QVERIFY(window->isVisible());
     QVERIFY(controller()->isDataSourceUnloading());
+    // The end is under way: what the source's end leaves (a recording it stops) is for the
+    // next start.
+    QVERIFY(LeftAtEnd::isProgramEnding());
     const QString waitText = QStringLiteral("Fermeture : attente de la réponse de l'appareil à l'arrêt de l'étalonnage…");
     QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QDialog*>(QStringLiteral("sourceUnloadAtQuitBox"))
                                  && window->findChild<QDialog*>(QStringLiteral("sourceUnloadAtQuitBox"))->isVisible(),

@@ -591,14 +591,14 @@ void MainWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // Past the saves the window closes for good, once its source is gone: what the end leaves
+    // from now on (a recording the source's end stops) is for the next start.
+    LeftAtEnd::setProgramEnding();
     if (!d->m_sourceUnloadAtQuit->allowsClose()) {
         event->ignore();
         return;
     }
     QMainWindow::closeEvent(event);
-    // The program's window closed for good: what the end leaves from now on is for the next start.
-    if (event->isAccepted())
-        LeftAtEnd::setProgramEnding();
 }
 
 void MainWindow::onDockWidgetMinimizationTriggered(bool expand)
