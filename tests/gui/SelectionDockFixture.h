@@ -108,9 +108,7 @@ protected:
 
     void closeDock()
     {
-        DataSourceController* controller = DataSourceController::instance();
-        if (controller->isDataSourceActive())
-            controller->destroyActiveDataSource();
+        ProgramFixture::unloadDataSource();
         m_widget.reset();
         m_simulator.reset();
         m_program->closeWindow();

@@ -71,7 +71,7 @@ void TestActionManager::init()
 void TestActionManager::cleanup()
 {
     m_program->closeWindow();
-    controller()->destroyActiveDataSource();
+    ProgramFixture::unloadDataSource();
 }
 
 void TestActionManager::cleanupTestCase()

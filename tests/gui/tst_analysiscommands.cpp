@@ -95,7 +95,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_program->closeWindow();
-        DataSourceController::instance()->destroyActiveDataSource();
+        ProgramFixture::unloadDataSource();
         QCoreApplication::sendPostedEvents();
         m_simulator.reset();
         QDir(m_saves).removeRecursively();

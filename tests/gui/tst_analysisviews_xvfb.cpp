@@ -58,9 +58,7 @@ private Q_SLOTS:
 
     void cleanupTestCase()
     {
-        DataSourceController* controller = DataSourceController::instance();
-        if (controller->isDataSourceActive())
-            controller->destroyActiveDataSource();
+        ProgramFixture::unloadDataSource();
         m_simulator.reset();
         m_program.reset();
     }
@@ -128,9 +126,7 @@ private Q_SLOTS:
 
     void calibrationDialogOverTheSimulatedVr7()
     {
-        DataSourceController* controller = DataSourceController::instance();
-        if (controller->isDataSourceActive())
-            controller->destroyActiveDataSource();
+        ProgramFixture::unloadDataSource();
         m_simulator.reset(new Vr7Simulator);
         QVERIFY(m_simulator->listenTcp());
         QVERIFY(TestSources::connectVr7(m_simulator->tcpPort()));

@@ -42,9 +42,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        DataSourceController* controller = DataSourceController::instance();
-        if (controller->isDataSourceActive())
-            controller->destroyActiveDataSource();
+        ProgramFixture::unloadDataSource();
         m_simulator.reset();
     }
 
@@ -181,7 +179,7 @@ private Q_SLOTS:
 
         // The source goes away while the dialog is open: the calibration chosen then has no
         // editor, and OK must not start it.
-        DataSourceController::instance()->destroyActiveDataSource();
+        ProgramFixture::unloadDataSource();
         combo->setCurrentText(QStringLiteral("MLS"));
         QVERIFY(shownEditors(dialog).isEmpty());
         QVERIFY(!okButton(dialog)->isEnabled());

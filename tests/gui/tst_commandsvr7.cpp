@@ -96,7 +96,7 @@ void TestCommandsVr7::init()
 void TestCommandsVr7::cleanup()
 {
     m_program->closeWindow();
-    controller()->destroyActiveDataSource();
+    ProgramFixture::unloadDataSource();
     QCoreApplication::sendPostedEvents();
     m_simulator.reset();
 }

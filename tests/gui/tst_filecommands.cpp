@@ -72,7 +72,7 @@ void TestFileCommands::init()
 void TestFileCommands::cleanup()
 {
     m_program->closeWindow();
-    controller()->destroyActiveDataSource();
+    ProgramFixture::unloadDataSource();
 }
 
 void TestFileCommands::cleanupTestCase()

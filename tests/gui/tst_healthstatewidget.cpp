@@ -84,9 +84,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_widget.reset();
-        DataSourceController* controller = DataSourceController::instance();
-        if (controller->isDataSourceActive())
-            controller->destroyActiveDataSource();
+        ProgramFixture::unloadDataSource();
         m_simulator.reset();
         m_fake = nullptr;
     }

@@ -166,7 +166,7 @@ private slots:
         }
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
         QVERIFY(saved(tabs, QStringLiteral("largefonts-vr7pages")));
-        DataSourceController::instance()->destroyActiveDataSource();
+        ProgramFixture::unloadDataSource();
     }
 
     // Four channels of a file in the window's view: each title shows its channel with the

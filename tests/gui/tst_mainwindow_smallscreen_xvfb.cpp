@@ -103,7 +103,7 @@ private slots:
                                                QStringLiteral("mainwindow-1280x720"));
         QVERIFY(!file.isEmpty());
         QCOMPARE(QImage(file).size(), screen.size());
-        DataSourceController::instance()->destroyActiveDataSource();
+        ProgramFixture::unloadDataSource();
     }
 
     // The VR7's pages in the window's tab: each opens at its top, whatever the previous one
@@ -162,7 +162,7 @@ private slots:
         QVERIFY(!Screenshots::save(window->grab().toImage(), QStringLiteral(HALVOREN_SCREENSHOT_DIR),
                                    QStringLiteral("vr7-firmware-refusal-1280x720"))
                      .isEmpty());
-        DataSourceController::instance()->destroyActiveDataSource();
+        ProgramFixture::unloadDataSource();
     }
 };
 

@@ -357,7 +357,7 @@ void TestScenarioCalibrationReconnection::comeBack(const QString& way)
         connectThroughTheDialogs();
     } else {
         m_program->closeWindow();
-        controller()->destroyActiveDataSource();
+        ProgramFixture::unloadDataSource();
         // The started program makes the most recent source again, unconnected.
         startWindow();
         ProgramStart::openCommandLine(*m_program->window(), {QStringLiteral("halvoren-gui")});

@@ -211,7 +211,7 @@ void TestScenarioDownload::sourceSwitchEndsTheDownloadAsADisconnection()
 
         LogCapture log;
         const int first = m_simulator->receivedSentences().size();
-        recentMenu()->actions().first()->trigger();
+        chooseRecentSource(recentMenu()->actions().first());
         QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), CONNECTED, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(told(log, QStringLiteral("Connecté")) > 0, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(toldStarting(log, QStringLiteral("Téléchargement arrêté à la demande : ")), 10000);

@@ -187,7 +187,7 @@ void TestScenarioFaults::sourceReplacedWhileACalibrationWaits()
     QTRY_VERIFY_WITH_TIMEOUT(calibrations->isCalibrationRunning(), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(received("PVR7CALSIN"), 20000);
 
-    recentMenu()->actions().first()->trigger();
+    chooseRecentSource(recentMenu()->actions().first());
     QTRY_VERIFY_WITH_TIMEOUT(!calibrations->isCalibrationRunning(), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), CONNECTED, 10000);
     QVERIFY(m_program->window()->isVisible());
@@ -241,7 +241,7 @@ void TestScenarioFaults::anotherDeviceChosenFromTheRecentMenu()
     settingsOfB.insert(QStringLiteral("AutoConnect"), autoConnect);
     addRecentSource(settingsOfB);
     QTRY_VERIFY_WITH_TIMEOUT(recentMenu()->actions().size() == 2, 5000);
-    recentMenu()->actions().first()->trigger();
+    chooseRecentSource(recentMenu()->actions().first());
     if (!autoConnect) {
         QCOMPARE(controller()->getDataSourceConnectedState(), DISCONNECTED);
         QVERIFY(!deviceItem(pathOfA.mid(0, 3)));

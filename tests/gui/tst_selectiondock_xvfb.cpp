@@ -33,8 +33,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        if (DataSourceController::instance()->isDataSourceActive())
-            DataSourceController::instance()->destroyActiveDataSource();
+        ProgramFixture::unloadDataSource();
         m_program->closeWindow();
         m_simulator.reset();
         m_program.reset();

@@ -1,4 +1,5 @@
 #include "SelectionDockFixture.h"
+#include "ProgramFixture.h"
 
 using namespace Halvoren::Core::Log;
 
@@ -216,7 +217,7 @@ private slots:
         prompter.answerMenu(QStringLiteral("Filtrer le signal..."));
         prompter.answerDialog([](QDialog* dialog) {
             // The device goes while the operator types: its items are deleted.
-            DataSourceController::instance()->destroyActiveDataSource();
+            ProgramFixture::unloadDataSource();
             dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
             return dialog->result();
         });
@@ -238,7 +239,7 @@ private slots:
         QCOMPARE(SelectionNodeMimeData::findItem(dragged.data(), dataManager()), pressure);
 
         // The device gone, the drag names nothing any more.
-        DataSourceController::instance()->destroyActiveDataSource();
+        ProgramFixture::unloadDataSource();
         QCOMPARE(SelectionNodeMimeData::findItem(dragged.data(), dataManager()), nullptr);
     }
 

@@ -114,8 +114,7 @@ void TestTimeSeriesViewXvfb::cleanupTestCase()
 {
     m_visualization->setVisualization(nullptr);
     m_view.reset();
-    if (m_controller->isDataSourceActive())
-        m_controller->destroyActiveDataSource();
+    ProgramFixture::unloadDataSource();
     // The application's own workers run on until it quits.
     QCoreApplication::sendPostedEvents();
     m_vr7.reset();

@@ -78,9 +78,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_widget.reset();
-        DataSourceController* controller = DataSourceController::instance();
-        if (controller->isDataSourceActive())
-            controller->destroyActiveDataSource();
+        ProgramFixture::unloadDataSource();
         QDir(m_saves).removeRecursively();
         QDir().mkpath(m_saves);
         m_fake = nullptr;

@@ -1,4 +1,5 @@
 #include "SimulatedVr7HealthStates.h"
+#include "ProgramFixture.h"
 
 #include "TestSources.h"
 
@@ -39,7 +40,7 @@ SimulatedVr7HealthStates::SimulatedVr7HealthStates() = default;
 SimulatedVr7HealthStates::~SimulatedVr7HealthStates()
 {
     if (m_connected && DataSourceController::instance()->isDataSourceActive())
-        DataSourceController::instance()->destroyActiveDataSource();
+        ProgramFixture::unloadDataSource();
 }
 
 QTreeWidget* SimulatedVr7HealthStates::tree() const

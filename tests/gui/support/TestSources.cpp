@@ -31,6 +31,17 @@ DataSourceController* controller()
     return DataSourceController::instance();
 }
 
+// Makes a source; one active before lets its device go first, and the new one is made once
+// it is gone (bounded by the command's time-out and the controller's own bound).
+bool createSource(const QString& driverName, bool autoConnect, const Configuration& settings)
+{
+    QSignalSpy unloaded(controller(), &DataSourceController::dataSourceUnloaded);
+    controller()->createDataSource(driverName, autoConnect, settings);
+    if (controller()->isDataSourceUnloading() && !unloaded.wait(30000))
+        return false;
+    return controller()->isDataSourceActive();
+}
+
 } // namespace
 
 void TestSources::installDrivers(const TestInstallation& installation, Drivers drivers)
@@ -51,7 +62,8 @@ void TestSources::installDrivers(const TestInstallation& installation, Drivers d
 
 IFakeDataSourceControl* TestSources::connectFakeSource()
 {
-    controller()->createDataSource(QStringLiteral("FakeDriver"), true, Configuration{{"port", "A"}});
+    if (!createSource(QStringLiteral("FakeDriver"), true, Configuration{{"port", "A"}}))
+        return nullptr;
     if (!QTest::qWaitFor([] { return controller()->getDataSourceConnectedState() == CONNECTED; }, TimeoutMs))
         return nullptr;
     // The plug-in's root object is one per process: a second loader finds the source it made.
@@ -67,8 +79,7 @@ bool TestSources::connectVr7(quint16 tcpPort)
                                  {QStringLiteral("IPAddress"), QStringLiteral("127.0.0.1")},
                                  {QStringLiteral("TCPPort"), int(tcpPort)},
                                  {QStringLiteral("Timeout"), 5000}};
-    controller()->createDataSource(QStringLiteral("VR7 Driver"), false, settings);
-    if (!controller()->isDataSourceActive())
+    if (!createSource(QStringLiteral("VR7 Driver"), false, settings))
         return false;
     controller()->connectDataSource();
     return QTest::qWaitFor([] { return controller()->getDataSourceConnectedState() == CONNECTED; }, TimeoutMs);
