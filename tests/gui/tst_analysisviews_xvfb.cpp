@@ -141,7 +141,7 @@ private Q_SLOTS:
 
         // The panel with the parameters of the calibration the device is asked to run.
         ValidationWidget validation;
-        validation.setDataSourceController(controller);
+        validation.setDataSourceController(DataSourceController::instance());
         validation.setValidationManager(m_program->application()->getValidationManager());
         validation.setCalibrationManager(m_program->application()->getCalibrationManager());
         validation.setCalibrationParameters(QStringLiteral("Bruit capteur ouvert"),
