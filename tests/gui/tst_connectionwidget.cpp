@@ -271,15 +271,24 @@ private slots:
     void theFocusStaysInTheDockWhenTheLinkGoes_data()
     {
         QTest::addColumn<QString>("focused");
-        QTest::newRow("the send button") << "inputCmdSendpushButton";
-        QTest::newRow("the file button") << "execFilePushButton";
+        QTest::addColumn<bool>("letGo");
+        QTest::addColumn<QString>("why");
+        const QString lost = QStringLiteral("n'est pas connectée");
+        const QString letGo = QStringLiteral("se déconnecte pour être déchargée");
+        QTest::newRow("the send button, link lost") << "inputCmdSendpushButton" << false << lost;
+        QTest::newRow("the file button, link lost") << "execFilePushButton" << false << lost;
+        QTest::newRow("the send button, source let go") << "inputCmdSendpushButton" << true << letGo;
+        QTest::newRow("the file button, source let go") << "execFilePushButton" << true << letGo;
     }
 
-    // A send button holding the focus as the link goes is disabled: the focus goes to the
-    // line of the same dock, never to a control elsewhere in the window.
+    // A send button holding the focus as the link goes, or as the source is let go (still
+    // connected until the device is told), is disabled: the focus goes to the line of the same
+    // dock, never to a control elsewhere in the window, and the line says why it sends nothing.
     void theFocusStaysInTheDockWhenTheLinkGoes()
     {
         QFETCH(QString, focused);
+        QFETCH(bool, letGo);
+        QFETCH(QString, why);
         QWidget window;
         auto* rows = new QVBoxLayout(&window);
         rows->addWidget(new QLineEdit(QStringLiteral("ailleurs")));
@@ -295,12 +304,31 @@ private slots:
         button->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(button->hasFocus());
 
-        m_simulator->closeConnection();
+        DataSourceController* controller = DataSourceController::instance();
+        QSignalSpy unloaded(controller, &DataSourceController::dataSourceUnloaded);
+        if (letGo) {
+            controller->destroyActiveDataSource();
+            // Told at once, while the device has yet to hear the disconnection.
+            QVERIFY(controller->isDataSourceUnloading());
+            QVERIFY(!button->isEnabled());
+        } else {
+            m_simulator->closeConnection();
+        }
         QTRY_VERIFY_WITH_TIMEOUT(!button->isEnabled(), 10000);
+        auto* line = child<QLineEdit>("inputCmdLineEdit");
         QWidget* focus = QApplication::focusWidget();
-        QVERIFY2(focus == child<QLineEdit>("inputCmdLineEdit"),
-                 focus ? qPrintable(focus->objectName() + QLatin1Char(' ') + focus->metaObject()->className())
-                       : "nothing");
+        QVERIFY2(focus == line, focus ? qPrintable(focus->objectName() + QLatin1Char(' ') + focus->metaObject()->className())
+                                      : "nothing");
+        QVERIFY2(line->toolTip().contains(why), qPrintable(line->toolTip()));
+        LogCapture log;
+        line->setText(QStringLiteral("PVR7,ETAT,1"));
+        QTest::keyClick(line, Qt::Key_Return);
+        QCOMPARE(log.count(LogLevels::Warn, why), 1);
+        if (letGo) {
+            QVERIFY(unloaded.count() == 1 || unloaded.wait(30000));
+            QVERIFY(!child<QWidget>("inputCmdWidget")->isEnabled());
+        }
+        QVERIFY(!m_simulator->receivedBytes().contains("PVR7,ETAT,1"));
     }
 
     void manualCommandReachesTheDeviceWithItsLineEnd_data()

@@ -389,5 +389,9 @@ void ConnectionWidget::updateCmdLayoutState()
 
 QString ConnectionWidget::notSentReason()
 {
+    // Still connected while it is let go, the device is no longer sent to: "not connected"
+    // would send the operator looking for a link fault.
+    if (DataSourceController::instance()->isDataSourceUnloading())
+        return tr("La commande n'est pas envoyée : la source de données se déconnecte pour être déchargée.");
     return tr("La commande n'est pas envoyée : la source de données n'est pas connectée.");
 }

@@ -40,7 +40,7 @@ public Q_SLOTS:
     void updateCmdLayoutState();
 
 private:
-    // Why a typed command goes nowhere while the source is not connected.
+    // Why a typed command goes nowhere while the source is not ready for it.
     static QString notSentReason();
     // Reads the chosen command file and asks before it goes to the device.
     void sendCommandFile(const QString& title, const QString& fileName);
