@@ -542,6 +542,10 @@
         <source>La commande n&apos;est pas envoyée : la source de données n&apos;est pas connectée.</source>
         <translation>The command is not sent: the data source is not connected.</translation>
     </message>
+    <message>
+        <source>La commande n&apos;est pas envoyée : la source de données se déconnecte pour être déchargée.</source>
+        <translation>The command is not sent: the data source is disconnecting to be unloaded.</translation>
+    </message>
 </context>
 <context>
     <name>CopyToClipboardVisualizationAction</name>
@@ -940,6 +944,42 @@
     <message>
         <source>État de l&apos;étalonnage inconnu : %1</source>
         <translation>Unknown calibration state: %1</translation>
+    </message>
+    <message>
+        <source>La source de données demandée sera créée une fois la précédente déchargée</source>
+        <translation>The requested data source will be created once the previous one is unloaded</translation>
+    </message>
+    <message>
+        <source>%1 : la source de données se déconnecte pour être déchargée</source>
+        <translation>%1: the data source is disconnecting to be unloaded</translation>
+    </message>
+    <message>
+        <source>Impossible de démarrer l&apos;acquisition</source>
+        <translation>Unable to start the acquisition</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;initier la connexion</source>
+        <translation>Unable to start the connection</translation>
+    </message>
+    <message>
+        <source>La source de données se déconnecte déjà</source>
+        <translation>The data source is already disconnecting</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;arrêter l&apos;acquisition</source>
+        <translation>Unable to stop the acquisition</translation>
+    </message>
+    <message>
+        <source>Impossible de mettre à jour l&apos;acquisition</source>
+        <translation>Unable to update the acquisition</translation>
+    </message>
+    <message>
+        <source>Impossible de demander les états de santé</source>
+        <translation>Unable to request the health states</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;envoyer la commande</source>
+        <translation>Unable to send the command</translation>
     </message>
 </context>
 <context>
@@ -2689,6 +2729,21 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
+    <name>SourceUnloadAtQuit</name>
+    <message>
+        <source>Fermeture : attente de la réponse de l&apos;appareil à l&apos;arrêt de l&apos;étalonnage…</source>
+        <translation>Closing: waiting for the device&apos;s answer to the calibration stop…</translation>
+    </message>
+    <message>
+        <source>Fermeture : attente de la déconnexion de la source de données…</source>
+        <translation>Closing: waiting for the data source to disconnect…</translation>
+    </message>
+    <message>
+        <source>Fermeture de HALVOREN</source>
+        <translation>Closing HALVOREN</translation>
+    </message>
+</context>
+<context>
     <name>SpanSpectrumPicture</name>
     <message>
         <source>Fenêtre de %1 % des points (%2 s), recouvrement de %3 %, lissage par fraction d&apos;octave : %4</source>
@@ -3340,6 +3395,10 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>Échec de l&apos;envoi de la commande %1</source>
         <translation>Failed to send the command %1</translation>
+    </message>
+    <message>
+        <source>La liaison avec le VR7 %1 a pris fin avant sa réponse à l&apos;arrêt de l&apos;étalonnage %2 : il exécute peut-être encore son excitation ; l&apos;arrêt lui sera envoyé de nouveau à la prochaine connexion.</source>
+        <translation>The link with VR7 %1 ended before it answered the stop of the calibration %2: it may still be running its excitation; the stop will be sent to it again at the next connection.</translation>
     </message>
 </context>
 <context>

@@ -542,6 +542,10 @@
         <source>La commande n&apos;est pas envoyée : la source de données n&apos;est pas connectée.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>La commande n&apos;est pas envoyée : la source de données se déconnecte pour être déchargée.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CopyToClipboardVisualizationAction</name>
@@ -939,6 +943,42 @@
     </message>
     <message>
         <source>État de l&apos;étalonnage inconnu : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La source de données demandée sera créée une fois la précédente déchargée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 : la source de données se déconnecte pour être déchargée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de démarrer l&apos;acquisition</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;initier la connexion</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La source de données se déconnecte déjà</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;arrêter l&apos;acquisition</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de mettre à jour l&apos;acquisition</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de demander les états de santé</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;envoyer la commande</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2680,6 +2720,21 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
+    <name>SourceUnloadAtQuit</name>
+    <message>
+        <source>Fermeture : attente de la réponse de l&apos;appareil à l&apos;arrêt de l&apos;étalonnage…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fermeture : attente de la déconnexion de la source de données…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fermeture de HALVOREN</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SpanSpectrumPicture</name>
     <message>
         <source>Fenêtre de %1 % des points (%2 s), recouvrement de %3 %, lissage par fraction d&apos;octave : %4</source>
@@ -3330,6 +3385,10 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Échec de l&apos;envoi de la commande %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La liaison avec le VR7 %1 a pris fin avant sa réponse à l&apos;arrêt de l&apos;étalonnage %2 : il exécute peut-être encore son excitation ; l&apos;arrêt lui sera envoyé de nouveau à la prochaine connexion.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
