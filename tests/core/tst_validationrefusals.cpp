@@ -63,9 +63,12 @@ void TestValidationRefusals::runNoLongerHeldIsRefused()
     const NodeIdentifier id = runOnOneChannel(0, 3900, 2);
 
     if (afterTheRun == "source") {
-        // Another device's source, whose channel would get the same codes.
+        // Another device's source, whose channel would get the same codes; it is made once the
+        // former one has let its device go.
+        QSignalSpy unloaded(m_controller.data(), &DataSourceController::dataSourceUnloaded);
         m_controller->createDataSource(QStringLiteral("FakeDriver"), false, Configuration());
-        QTRY_VERIFY_WITH_TIMEOUT(m_driver->liveDataSources() == 1, 5000);
+        QVERIFY(unloaded.count() == 1 || unloaded.wait(30000));
+        QTRY_VERIFY_WITH_TIMEOUT(m_controller->isDataSourceActive() && m_driver->liveDataSources() == 1, 5000);
     } else if (afterTheRun == "acquisition") {
         m_controller->startAcquisition(ParamAcquisitionData());
         m_fake->sendPacket(block(id, 60));

@@ -75,8 +75,12 @@ void TestVisualizationAcquisition::init()
 
 void TestVisualizationAcquisition::cleanup()
 {
-    if (DataSourceController::instance()->isDataSourceActive())
-        DataSourceController::instance()->destroyActiveDataSource();
+    // A connected source is let go once its disconnection is told: the next test's source
+    // would otherwise wait behind it.
+    DataSourceController* sources = DataSourceController::instance();
+    if (sources->isDataSourceActive())
+        sources->destroyActiveDataSource();
+    QTRY_VERIFY_WITH_TIMEOUT(!sources->isDataSourceActive(), 30000);
     m_controller.reset();
     m_manager.reset();
 }
