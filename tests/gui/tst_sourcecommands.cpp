@@ -1,4 +1,5 @@
 #include "HalvorenGuiTest.h"
+#include "LogCapture.h"
 #include "ProgramFixture.h"
 
 #include "IFakeDataSourceControl.h"
@@ -78,6 +79,7 @@ private Q_SLOTS:
     void connectCommandFollowsTheLink();
     void commandsRestWhileTheSourceIsLetGo_data();
     void commandsRestWhileTheSourceIsLetGo();
+    void aSourceChosenWhileTheFormerIsLetGoComesOnceItIsGone();
     void recentConnectionRecreatesTheSource();
     void recentEntryConnectsOnlyWhenItAndTheConfigurationAsk_data();
     void recentEntryConnectsOnlyWhenItAndTheConfigurationAsk();
@@ -311,6 +313,48 @@ void TestSourceCommands::commandsRestWhileTheSourceIsLetGo()
     QTRY_VERIFY_WITH_TIMEOUT(commands()->connectAction()->isEnabled(), 5000);
     setSourceState(CONNECTED, ACQUISITION_OFF);
     QTRY_COMPARE_WITH_TIMEOUT(offered().size(), all, 5000);
+}
+
+// The operator chooses a source, and again, while the former one still lets its device go: he
+// is told it comes once the former is gone, the tool bar's connect stays off meanwhile, and the
+// source chosen is made then, alone, and connects as its entry asks.
+void TestSourceCommands::aSourceChosenWhileTheFormerIsLetGoComesOnceItIsGone()
+{
+    ConnectionConfigurationManager* recent = m_program->application()->getConnectionConfigurationManager();
+    recent->addConfiguration(QStringLiteral("FakeDriver"), QStringLiteral("2.1.0"), QStringLiteral("Fake COM7"),
+                             Configuration{{QStringLiteral("port"), QStringLiteral("COM7")},
+                                           {QStringLiteral("autoConnect"), true}});
+    MainWindow* window = m_program->startWindow();
+    QMenu* recentMenu = nullptr;
+    for (QMenu* menu : window->findChildren<QMenu*>())
+        if (menu->title() == QStringLiteral("Sources de données récentes"))
+            recentMenu = menu;
+    QVERIFY(recentMenu);
+    createSource();
+    IFakeDataSourceControl* first = fakeSource();
+    first->setAnswering(false);
+    setSourceState(CONNECTED, ACQUISITION_OFF);
+
+    LogCapture log;
+    QSignalSpy unloaded(controller(), &DataSourceController::dataSourceUnloaded);
+    recentMenu->actions().first()->trigger();
+    QVERIFY(controller()->isDataSourceUnloading());
+    QVERIFY(!commands()->connectAction()->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(recentMenu->actions().size(), 1, 5000);
+    recentMenu->actions().first()->trigger();
+    QCOMPARE(log.count(LogLevels::Info, QStringLiteral("sera créée une fois la précédente déchargée")), 1);
+    QCOMPARE(m_driver->lastDataSource(), dynamic_cast<QObject*>(first));
+    QVERIFY(!commands()->connectAction()->isEnabled());
+
+    first->changeConnectionState(DISCONNECTED);
+    QVERIFY(unloaded.wait(5000));
+    QVERIFY(fakeSource() != first);
+    QCOMPARE(controller()->getDataSourceConnectionConfiguration()->getConfiguration().value("port").toString(),
+             QStringLiteral("COM7"));
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), CONNECTED, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(commands()->connectAction()->isEnabled() && commands()->connectAction()->isChecked(),
+                             5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_driver->liveDataSources(), 1, 5000);
 }
 
 void TestSourceCommands::recentConnectionRecreatesTheSource()
