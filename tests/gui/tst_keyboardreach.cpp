@@ -186,8 +186,8 @@ private Q_SLOTS:
     void cleanup()
     {
         m_program->closeWindow();
-        if (controller()->isDataSourceActive())
-            controller()->destroyActiveDataSource();
+        // A connected source lets its device go first: the next test's source waits for it.
+        ProgramFixture::unloadDataSource();
         QCoreApplication::sendPostedEvents();
         m_simulator.reset();
     }

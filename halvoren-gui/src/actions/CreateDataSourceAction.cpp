@@ -50,8 +50,9 @@ void CreateDataSourceAction::onActionTriggered()
 {
     HALVOREN_LOG(d->m_logger, LogLevels::Debug,
                  QStringLiteral("Création de la source de données récente %1").arg(d->m_configuration.name));
-    // Replacing a connected source waits for its disconnection, during which the recent menu
-    // may be rebuilt and this entry deleted: the call and what follows use only copies.
+    // The source's change is told within the call (or later, once a connected former source
+    // let its device go), upon which the recent menu may be rebuilt and this entry deleted:
+    // the call and what follows use only copies.
     const HalvorenLogger logger = d->m_logger;
     const int index = d->m_configuration.idx;
     const QPointer<ConnectionConfigurationManager> manager = d->m_connectionConfigurationManager;
