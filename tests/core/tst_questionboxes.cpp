@@ -11,9 +11,10 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
-// The operator's own choosers and boxes: a save chooser gives a name typed without its suffix
-// the one of the filter chosen, and the keyboard's focus comes back to the control that opened
-// a question once it is answered, even when the answer's work disabled that control meanwhile.
+// The operator's own choosers and boxes: a save chooser gives a name that does not end with
+// one of the chosen filter's suffixes the first of them, a dot inside the name
+// notwithstanding; and the keyboard's focus comes back to the control that opened a question
+// once it is answered, even when the answer's work disabled that control meanwhile.
 class TestQuestionBoxes : public QObject
 {
     Q_OBJECT
@@ -48,7 +49,7 @@ class TestQuestionBoxes : public QObject
     }
 
 private slots:
-    void aNameTypedWithoutSuffixGetsTheFilters_data()
+    void aNameGetsTheChosenFiltersSuffix_data()
     {
         QTest::addColumn<QString>("filters");
         QTest::addColumn<QString>("selected");
@@ -58,18 +59,29 @@ private slots:
         const QString ini = QStringLiteral("Fichier ini (*.ini)");
         QTest::newRow("ini") << ini << ini << "config" << "config.ini";
         QTest::newRow("ini typed") << ini << ini << "config.ini" << "config.ini";
-        QTest::newRow("another suffix typed") << ini << ini << "config.txt" << "config.txt";
-        QTest::newRow("a dot inside the name") << ini << ini << "station.SX" << "station.SX";
+        QTest::newRow("ini typed in capitals") << ini << ini << "CONFIG.INI" << "CONFIG.INI";
+        QTest::newRow("another suffix typed") << ini << ini << "config.txt" << "config.txt.ini";
+        QTest::newRow("a dot inside the name") << ini << ini << "station.SX" << "station.SX.ini";
+        const QString text = QStringLiteral("Fichier texte (*.txt)");
+        QTest::newRow("a version in the name") << text << text << "log.v2" << "log.v2.txt";
+        QTest::newRow("a name ending with a dot") << text << text << "log." << "log..txt";
         const QString images = QStringLiteral("Image PNG (*.png);;Image JPEG (*.jpg);;Document PDF (*.pdf)");
         QTest::newRow("first of several") << images << "Image PNG (*.png)" << "plot" << "plot.png";
         QTest::newRow("another chosen") << images << "Document PDF (*.pdf)" << "plot" << "plot.pdf";
-        QTest::newRow("one filter, two patterns") << "Images (*.jpg *.jpeg)" << "Images (*.jpg *.jpeg)" << "plot"
-                                                  << "plot";
-        QTest::newRow("any file") << "Tous les fichiers (*)" << "Tous les fichiers (*)" << "notes" << "notes";
+        QTest::newRow("another chosen, dotted name") << images << "Document PDF (*.pdf)" << "plot.2026.12"
+                                                     << "plot.2026.12.pdf";
+        QTest::newRow("suffix of a filter not chosen") << images << "Document PDF (*.pdf)" << "plot.png"
+                                                       << "plot.png.pdf";
+        const QString twoPatterns = QStringLiteral("Images (*.jpg *.jpeg)");
+        QTest::newRow("one filter, two patterns") << twoPatterns << twoPatterns << "plot" << "plot.jpg";
+        QTest::newRow("one filter, its second pattern") << twoPatterns << twoPatterns << "plot.jpeg"
+                                                        << "plot.jpeg";
+        QTest::newRow("any file") << "Tous les fichiers (*)" << "Tous les fichiers (*)" << "notes.v2" << "notes.v2";
         QTest::newRow("no filter") << "" << "" << "notes" << "notes";
+        QTest::newRow("a device") << text << text << "/dev/null" << "/dev/null";
     }
 
-    void aNameTypedWithoutSuffixGetsTheFilters()
+    void aNameGetsTheChosenFiltersSuffix()
     {
         QFETCH(QString, filters);
         QFETCH(QString, selected);

@@ -25,7 +25,8 @@ public:
                         std::function<void(QMessageBox::StandardButton)> answered);
     // `chosen` gets the path chosen (empty when cancelled) and the filter it was chosen with.
     // A save chooser asks nothing about a file already there: the caller does (ReplaceQuestion);
-    // a name typed without a suffix gets the one the chosen filter names, when it names one.
+    // a name that does not end with one of the chosen filter's suffixes gets its first
+    // (FilterSuffix).
     static void file(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
                      QFileDialog::AcceptMode mode, QFileDialog::FileMode kind,
                      std::function<void(const QString& path, const QString& selectedFilter)> chosen);

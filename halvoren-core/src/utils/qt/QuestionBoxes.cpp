@@ -1,22 +1,8 @@
 #include "utils/qt/QuestionBoxes.h"
 
+#include "utils/qt/FilterSuffix.h"
 #include "utils/qt/FocusReturn.h"
 #include "utils/qt/ShownQuestions.h"
-
-#include <QRegularExpression>
-
-namespace {
-
-// The one suffix a filter names ("Fichier ini (*.ini)" names "ini"); none for a filter of
-// several patterns or of any name.
-QString suffixNamedBy(const QString& filter)
-{
-    static const QRegularExpression onePattern(QStringLiteral("^[^(]*\\(\\s*\\*\\.([^\\s*?()\\[\\]]+)\\s*\\)\\s*$"));
-    const QRegularExpressionMatch match = onePattern.match(filter);
-    return match.hasMatch() ? match.captured(1) : QString();
-}
-
-} // namespace
 
 void QuestionBoxes::message(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
                             QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton,
@@ -44,16 +30,13 @@ void QuestionBoxes::file(QWidget* parent, const QString& caption, const QString&
     if (kind == QFileDialog::Directory)
         chooser->setOption(QFileDialog::ShowDirsOnly);
     chooser->setOption(QFileDialog::DontConfirmOverwrite);
-    if (mode == QFileDialog::AcceptSave) {
-        // A name typed without its suffix gets the one of the filter it was typed under.
-        chooser->setDefaultSuffix(suffixNamedBy(chooser->selectedNameFilter()));
-        QObject::connect(chooser, &QFileDialog::filterSelected, chooser, [chooser](const QString& selected) {
-            chooser->setDefaultSuffix(suffixNamedBy(selected));
-        });
-    }
-    dialog(chooser, [chooser, chosen](int result) {
-        const QStringList paths = chooser->selectedFiles();
-        chosen(result == QDialog::Accepted ? paths.value(0) : QString(), chooser->selectedNameFilter());
+    dialog(chooser, [chooser, chosen, mode](int result) {
+        const QString filter = chooser->selectedNameFilter();
+        QString path = result == QDialog::Accepted ? chooser->selectedFiles().value(0) : QString();
+        // Qt's own default suffix skips any name with a dot in it ("log.v2").
+        if (mode == QFileDialog::AcceptSave)
+            path = FilterSuffix::completed(path, filter);
+        chosen(path, filter);
     });
 }
 
