@@ -74,6 +74,14 @@ class TestKeyboardReach : public QObject
                || (qobject_cast<QAbstractItemView*>(stop) != nullptr);
     }
 
+    static bool hasVisibleControl(QWidget* container)
+    {
+        for (QWidget* child : container->findChildren<QWidget*>())
+            if (child->isVisible() && isInteractive(child))
+                return true;
+        return false;
+    }
+
     static QString named(QWidget* control)
     {
         return control ? QStringLiteral("%1 (%2) in %3")
@@ -209,8 +217,12 @@ private Q_SLOTS:
             pages->setCurrentRow(row);
             // The schedule's page once it read the device's schedule.
             auto* type = window()->findChild<QComboBox*>(QStringLiteral("calibTypeComboBox"));
-            if (type->isVisible())
+            auto* parameters = window()->findChild<QWidget*>(QStringLiteral("calibrationContainerWidget"));
+            if (type->isVisible()) {
                 QTRY_VERIFY_WITH_TIMEOUT(type->isEnabled(), 10000);
+                // The editor made for the type shows from the event loop, after the type is set.
+                QTRY_VERIFY(hasVisibleControl(parameters));
+            }
             const QList<QWidget*> stops = walk(pages);
             QVERIFY2(!stops.isEmpty(), qPrintable(pages->item(row)->text()));
             for (QWidget* stop : stops)
@@ -220,7 +232,6 @@ private Q_SLOTS:
             const int typeStop = stops.indexOf(type);
             QCOMPARE(typeStop >= 0, type->isVisible());
             if (typeStop >= 0) {
-                auto* parameters = window()->findChild<QWidget*>(QStringLiteral("calibrationContainerWidget"));
                 QVERIFY(typeStop + 1 < stops.size());
                 QVERIFY2(parameters->isAncestorOf(stops.at(typeStop + 1)), qPrintable(named(stops.at(typeStop + 1))));
             }
