@@ -3615,6 +3615,18 @@ p, li { white-space: pre-wrap; }
         <source>Échec de l&apos;envoi de la commande pour effacer la mémoire du VR7.</source>
         <translation>Failed to send the command that erases the VR7 memory.</translation>
     </message>
+    <message>
+        <source>Étalonnage non lancé</source>
+        <translation>Calibration not started</translation>
+    </message>
+    <message>
+        <source>Acquisition différée non lancée</source>
+        <translation>Deferred acquisition not started</translation>
+    </message>
+    <message>
+        <source>Téléchargement non lancé</source>
+        <translation>Download not started</translation>
+    </message>
 </context>
 <context>
     <name>VR7DeviceClock</name>
@@ -3685,8 +3697,8 @@ p, li { white-space: pre-wrap; }
 <context>
     <name>VR7DeviceTimeQuestion</name>
     <message>
-        <source>Le VR7 n&apos;a pas donné son heure (%1) : elle est tenue pour inconnue</source>
-        <translation>The VR7 did not give its time (%1): it is taken as unknown</translation>
+        <source>%1 : le VR7 n&apos;a pas donné son heure (%2)</source>
+        <translation>%1: the VR7 did not give its time (%2)</translation>
     </message>
 </context>
 <context>
@@ -3806,6 +3818,10 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>la mémoire du VR7 ne tient pas la fin de la fenêtre de temps : aucune donnée %1</source>
         <translation>the VR7 memory does not hold the end of the time window: no data %1</translation>
+    </message>
+    <message>
+        <source>Téléchargement non lancé : le VR7 n&apos;a pas répondu à la commande SeedLink %1</source>
+        <translation>Download not started: the VR7 did not answer the SeedLink command %1</translation>
     </message>
 </context>
 <context>

@@ -3606,6 +3606,18 @@ p, li { white-space: pre-wrap; }
         <source>Échec de l&apos;envoi de la commande pour effacer la mémoire du VR7.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Étalonnage non lancé</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Acquisition différée non lancée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Téléchargement non lancé</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>VR7DeviceClock</name>
@@ -3676,7 +3688,7 @@ p, li { white-space: pre-wrap; }
 <context>
     <name>VR7DeviceTimeQuestion</name>
     <message>
-        <source>Le VR7 n&apos;a pas donné son heure (%1) : elle est tenue pour inconnue</source>
+        <source>%1 : le VR7 n&apos;a pas donné son heure (%2)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3796,6 +3808,10 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>la mémoire du VR7 ne tient pas la fin de la fenêtre de temps : aucune donnée %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Téléchargement non lancé : le VR7 n&apos;a pas répondu à la commande SeedLink %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -5,6 +5,7 @@
 #include "actions/ActionManager.h"
 #include "dialogs/ConfigureRecordingDialog.h"
 #include "log/LoggerFactory.h"
+#include "utils/qt/FocusReturn.h"
 #include "utils/qt/TypedDateTimeField.h"
 #include "utils/qt/TypedNumberSpinBox.h"
 
@@ -460,6 +461,48 @@ private slots:
             QCOMPARE(focus, field);
         if (dock)
             window()->removeDockWidget(dock.data());
+    }
+
+    void focusGivenBackFollowsTheNearMove_data()
+    {
+        QTest::addColumn<bool>("moved");
+        QTest::newRow("left alone") << false;
+        QTest::newRow("moved by the operator") << true;
+    }
+
+    // A button disabled while its work runs (a download) is given the focus back at the end,
+    // after the focus was left near it meanwhile; not when the operator moved it himself.
+    void focusGivenBackFollowsTheNearMove()
+    {
+        QFETCH(bool, moved);
+        QVERIFY(showActive());
+        QScopedPointer<QDockWidget> dock(new QDockWidget(window()));
+        auto* panel = new QWidget;
+        auto* row = new QHBoxLayout(panel);
+        auto* field = new QLineEdit;
+        row->addWidget(field);
+        auto* neighbour = new QPushButton(QStringLiteral("un"));
+        row->addWidget(neighbour);
+        auto* button = new QPushButton(QStringLiteral("deux"));
+        row->addWidget(button);
+        dock->setWidget(panel);
+        window()->addDockWidget(Qt::LeftDockWidgetArea, dock.data());
+        dock->show();
+        QTRY_VERIFY(button->isVisible());
+        button->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(button->hasFocus());
+
+        FocusReturn::giveBack(button);
+        button->setEnabled(false);
+        QTRY_VERIFY(QApplication::focusWidget() && panel->isAncestorOf(QApplication::focusWidget()));
+        QCoreApplication::processEvents();
+        if (moved)
+            field->setFocus(Qt::MouseFocusReason);
+        QWidget* before = QApplication::focusWidget();
+        button->setEnabled(true);
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), moved ? before : static_cast<QWidget*>(button));
+        window()->removeDockWidget(dock.data());
     }
 
     void returnPressesTheFocusedButton_data()

@@ -255,14 +255,19 @@ void TestVR7Download::failedDownloadKeepsTheFormerFile_data()
 {
     QTest::addColumn<bool>("unanswered");
     QTest::addColumn<QString>("error");
+    // The banner: the cause when the device fell silent.
+    QTest::addColumn<QString>("banner");
 
-    QTest::newRow("greeting unanswered") << true << "Échec de l'ouverture de la transaction SEEDLink";
+    QTest::newRow("greeting unanswered")
+        << true << "Échec de l'ouverture de la transaction SEEDLink"
+        << "Téléchargement non lancé : le VR7 n'a pas répondu à la commande SeedLink HELLO";
 }
 
 void TestVR7Download::failedDownloadKeepsTheFormerFile()
 {
     QFETCH(bool, unanswered);
     QFETCH(QString, error);
+    QFETCH(QString, banner);
 
     QVERIFY(m_fixture->createTcpSource(300));
     QVERIFY(m_fixture->connectSource());
@@ -282,7 +287,8 @@ void TestVR7Download::failedDownloadKeepsTheFormerFile()
 
     QVERIFY(capture.contains(LogLevels::Error, error));
     // In the banner: the click on the memory page changed nothing else the operator sees.
-    QVERIFY(capture.contains(LogLevels::WarnToast, QStringLiteral("Erreur détectée lors du téléchargement des données")));
+    QCOMPARE(capture.count(LogLevels::WarnToast, banner), 1);
+    QVERIFY(!capture.contains(-1, QStringLiteral("Erreur détectée lors du téléchargement des données")));
     QCOMPARE(contentsOf(m_folder->filePath(QStringLiteral("memory.mseed"))), QByteArray("former download"));
     QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files), QStringList({"memory.mseed"}));
     QCOMPARE(m_fixture->source->getAcquisitionState(), ACQUISITION_OFF);

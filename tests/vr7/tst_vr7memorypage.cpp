@@ -1,5 +1,6 @@
 #include "VR7MaintenancePageFixture.h"
 #include "utils/qt/ProposedStart.h"
+#include <QApplication>
 
 namespace {
 // A whole hour of records over the simulated link: the end waited for, with room for a loaded
@@ -31,6 +32,8 @@ private Q_SLOTS:
     void erasingIsConfirmed_data();
     void erasingIsConfirmed();
     void nothingRestartsOrErasesDuringADownload();
+    void focusComesBackToDownloadAtItsEnd_data();
+    void focusComesBackToDownloadAtItsEnd();
 };
 
 void TestVR7MemoryPage::memoryTreeListsTheChannelsAndTheirLog()
@@ -248,15 +251,24 @@ void TestVR7MemoryPage::memoryPageSaysTheClockItFollowsNow()
     QTRY_COMPARE_WITH_TIMEOUT(shownClock->text(), QStringLiteral("Début proposé à l'heure du VR7"), 10000);
     QVERIFY(proposedBy(aheadMs, beforeTold));
 
-    // The device freezes; the next download asks its time in vain.
+    // The device freezes; the next download asks its time in vain, and stops there: its
+    // window was chosen on a clock the page no longer shows. The banner names the silence.
     QTRY_VERIFY_WITH_TIMEOUT(download->isEnabled(), downloadEndMs);
     m_device->simulator->state().frozen = true;
+    LogCapture capture;
+    const int first = m_device->sentenceCount();
     const QDateTime beforeForgotten = QDateTime::currentDateTimeUtc();
     QTest::mouseClick(download, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(shownClock->text(),
                               QStringLiteral("Début proposé à l'heure de l'ordinateur (heure du VR7 inconnue)"), 15000);
     QVERIFY(proposedBy(0, beforeForgotten));
     QVERIFY(shownClock->isVisible());
+    const QString refusal = QStringLiteral("Téléchargement non lancé : le VR7 n'a pas donné son heure (commande QPPS "
+                                           "envoyée, aucune réponse du VR7 en ");
+    QTRY_COMPARE_WITH_TIMEOUT(capture.count(LogLevels::WarnToast, refusal), 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(download->isEnabled(), 10000);
+    QCOMPARE(m_device->sentencesSince(first), QList<QByteArray>{"PVR7QPPS"});
+    QVERIFY(!capture.contains(-1, QStringLiteral("Erreur détectée lors du téléchargement")));
 }
 
 void TestVR7MemoryPage::memoryWindowStartsAtTheSecondShown_data()
@@ -515,6 +527,67 @@ void TestVR7MemoryPage::nothingRestartsOrErasesDuringADownload()
     QVERIFY(startingWith(m_device->sentencesSince(first), "PVR7").isEmpty());
     QVERIFY(m_device->source->isDownloadingData());
     QCOMPARE(m_device->source->getConnectionState(), CONNECTED);
+}
+
+void TestVR7MemoryPage::focusComesBackToDownloadAtItsEnd_data()
+{
+    QTest::addColumn<bool>("stopped");
+    // The operator puts the focus on the output field while the download runs.
+    QTest::addColumn<bool>("moved");
+    QTest::newRow("done") << false << false;
+    QTest::newRow("stopped") << true << false;
+    QTest::newRow("stopped, focus moved meanwhile") << true << true;
+}
+
+// Télécharger, pressed from the keyboard, is disabled while its download runs: the focus
+// comes back to it at the end, unless the operator put it elsewhere meanwhile.
+void TestVR7MemoryPage::focusComesBackToDownloadAtItsEnd()
+{
+    QFETCH(bool, stopped);
+    QFETCH(bool, moved);
+    Vr7SimulatorState& state = m_device->simulator->state();
+    SimulatedVr7Memory::fill(state, utcMs(0, 0), utcMs(0, 0) + 3600 * 1000, SimulatedVr7Memory::PressureEnvironmentAndLog);
+    if (stopped) {
+        // Streamed slowly: the download outlasts the operator's moves.
+        state.windowRecordsPerTick = 1;
+        state.streamTickMs = 20;
+    }
+    VR7MemoryWidget page;
+    QVERIFY(connectThrough(page));
+    page.show();
+    page.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    auto* tree = child<QTreeWidget>(page, "treeWidget");
+    QTRY_VERIFY_WITH_TIMEOUT(findItem(tree, "SX_LX", "BDF"), 5000);
+    findItem(tree, "SX_LX", "BDF")->setCheckState(0, Qt::Checked);
+    child<QDateTimeEdit>(page, "startDateTimeEdit")->setDateTime(QDateTime::fromMSecsSinceEpoch(utcMs(0, 0), Qt::UTC));
+    child<QSpinBox>(page, "durationSpinBox")->setValue(1);
+    auto* output = child<QLineEdit>(page, "lineEditOutput");
+    output->setText(m_folder->filePath(QStringLiteral("memory.mseed")));
+    auto* download = child<QPushButton>(page, "downloadPushButton");
+    QTRY_VERIFY_WITH_TIMEOUT(download->isEnabled(), 5000);
+    download->setFocus(Qt::TabFocusReason);
+    QVERIFY(download->hasFocus());
+    // Noted as the page takes the news: a whole window may come and go between two polls.
+    bool disabled = false;
+    connect(m_device->source, &VR7DataSource::availableStateChanged, this,
+            [&] { disabled = disabled || !download->isEnabled(); });
+
+    QTest::keyClick(download, Qt::Key_Space);
+    QTRY_VERIFY_WITH_TIMEOUT(disabled, 10000);
+    if (stopped) {
+        QTRY_VERIFY_WITH_TIMEOUT(m_device->simulator->sentRecords().size() >= 3, 10000);
+        QVERIFY(!download->isEnabled());
+        if (moved)
+            output->setFocus(Qt::MouseFocusReason);
+        QMetaObject::invokeMethod(m_device->source, "stopAcquisition", Qt::QueuedConnection);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(download->isEnabled(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_device->source->isDownloadingData(), 5000);
+    QCoreApplication::processEvents();
+    QWidget* expected = moved ? static_cast<QWidget*>(output) : download;
+    QVERIFY2(QApplication::focusWidget() == expected,
+             QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toLatin1().constData() : "none");
 }
 
 HALVOREN_TEST_MAIN(TestVR7MemoryPage)

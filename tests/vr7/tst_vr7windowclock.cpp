@@ -558,8 +558,8 @@ void TestVR7WindowClock::timeAnswerThatDoesNotReadIsNoAnswer_data()
 
 // The device's clock, an hour ahead when a stream told it, is set right while nothing streams;
 // a window half an hour ahead is then asked for. An answer that does not read, or none, leaves
-// the device's time unknown: told once, and the window judged as for an unknown time, never
-// on the clock the answer was meant to check.
+// the device's time unknown: the operation stops there, told once with the command unanswered,
+// and nothing more is sent: its window was chosen on a clock the device no longer vouches for.
 void TestVR7WindowClock::timeAnswerThatDoesNotReadIsNoAnswer()
 {
     QFETCH(bool, download);
@@ -602,7 +602,7 @@ void TestVR7WindowClock::timeAnswerThatDoesNotReadIsNoAnswer()
 
     QCOMPARE(fixture.sentencesSince(first).value(0), QByteArray("PVR7QPPS"));
     QCOMPARE(fixture.sentencesSince(first).count("PVR7QPPS"), 1);
-    const QString noTime = QStringLiteral("Le VR7 n'a pas donné son heure (");
+    const QString noTime = QStringLiteral("le VR7 n'a pas donné son heure (");
     const QString unknownTime = QStringLiteral("L'heure du VR7 est inconnue : s'il n'a pas encore atteint la fenêtre "
                                                "de temps commençant le %1 UTC")
                                     .arg(startText);
@@ -621,9 +621,17 @@ void TestVR7WindowClock::timeAnswerThatDoesNotReadIsNoAnswer()
                 1, 5000);
         }
     } else {
+        const QString refusal = download ? QStringLiteral("Téléchargement non lancé : ")
+                                         : QStringLiteral("Acquisition différée non lancée : ");
         QCOMPARE(capture.count(-1, noTime), 1);
-        QCOMPARE(capture.count(LogLevels::WarnToast, noTime + cause), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(capture.count(LogLevels::InfoToast, unknownTime), 1, 5000);
+        QCOMPARE(capture.count(LogLevels::WarnToast, refusal + noTime + cause), 1);
+        // What proposed a start on the device's clock follows the computer's again.
+        qint64 aheadMs = 0;
+        QVERIFY(!fixture.source->deviceClockAhead(&aheadMs));
+        // Nothing sent after the question, the window not judged, no acquisition begun.
+        QCOMPARE(fixture.sentencesSince(first), QList<QByteArray>{"PVR7QPPS"});
+        QVERIFY(fixture.states(AcquisitionStateChanged).isEmpty());
+        QVERIFY(!capture.contains(-1, unknownTime));
         QVERIFY(!capture.contains(-1, QStringLiteral("Impossible de télécharger")));
         QVERIFY(!capture.contains(-1, QStringLiteral("La fenêtre de temps commence")));
     }

@@ -97,8 +97,14 @@ void VR7CalibrationRunner::start(const ParamAcquisitionData& paramAcquisition, c
     }
     // A window is judged on the device's clock.
     if (paramAcquisition.mode == DIFFERED_TIME_ACQ_MODE && !m_states->isAcquiring()) {
-        if (!m_timeQuestion->askBeforeJudging())
+        const VR7DeviceTimeQuestion::Outcome asked = m_timeQuestion->askBeforeJudging(
+            QCoreApplication::translate("VR7DataSource", "Étalonnage non lancé"));
+        if (asked == VR7DeviceTimeQuestion::Outcome::Gone)
             return;
+        if (asked == VR7DeviceTimeQuestion::Outcome::Refused) {
+            announceFailure();
+            return;
+        }
         // The operator may have acted meanwhile: the link closed, another run started.
         if (!m_states->isConnected() || m_current) {
             announceFailure();

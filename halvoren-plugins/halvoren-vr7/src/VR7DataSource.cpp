@@ -343,7 +343,9 @@ void VR7DataSource::startAcquisition(ParamAcquisitionData paramAcquisition, Acqu
         }
         // The window is judged on the device's clock. The operator may act during the
         // question.
-        if (!d->m_timeQuestion.askBeforeJudging() || refusesNotReady())
+        if (d->m_timeQuestion.askBeforeJudging(tr("Acquisition différée non lancée"))
+                != VR7DeviceTimeQuestion::Outcome::Judge
+            || refusesNotReady())
             return;
     }
     // The nodes change only for a stream that starts.

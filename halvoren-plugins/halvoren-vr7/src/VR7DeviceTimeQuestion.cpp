@@ -24,23 +24,23 @@ void VR7DeviceTimeQuestion::setTimeForgotten(std::function<void()> forgotten)
     m_timeForgotten = std::move(forgotten);
 }
 
-bool VR7DeviceTimeQuestion::askBeforeJudging()
+VR7DeviceTimeQuestion::Outcome VR7DeviceTimeQuestion::askBeforeJudging(const QString& refusal)
 {
     if (!m_device->deviceClock().needsAsking())
-        return true;
+        return Outcome::Judge;
     QString cause;
     // The answer sets the clock as it is decoded; a device without a time board answers
     // without a time, and its clock stays as it was told.
     const VR7LinkDialogue::TimeAnswer answer = m_dialogue->askDeviceTime(&cause);
     if (answer == VR7LinkDialogue::TimeAnswer::Gone)
-        return false;
+        return Outcome::Gone;
     if (answer != VR7LinkDialogue::TimeAnswer::Unanswered)
-        return true;
+        return Outcome::Judge;
     m_device->forgetDeviceTime();
     if (m_timeForgotten)
         m_timeForgotten();
     // The operator's own end of the link is no silence of the device.
     VR7OperatorEnd::tellFailure(m_logger, m_deviceManager, LogLevels::WarnToast,
-                                tr("Le VR7 n'a pas donné son heure (%1) : elle est tenue pour inconnue").arg(cause));
-    return true;
+                                tr("%1 : le VR7 n'a pas donné son heure (%2)").arg(refusal, cause));
+    return Outcome::Refused;
 }

@@ -14,8 +14,9 @@ class VR7LinkDialogue;
 // The device's time, asked before a time window is judged by it: a download's, a deferred
 // acquisition's, a calibration run's, under one rule. What the device told may be out of
 // date once nothing streams, so its time is asked when the judgement depends on it. An answer
-// that does not read, or none, is no answer: told once, and the window is then judged as for
-// an unknown time, never on the clock the answer was meant to check.
+// that does not read, or none, is no answer: the time is forgotten (what was proposed on it
+// follows the computer's clock again) and the operation stops there, told why: its window was
+// chosen on a clock the device no longer vouches for.
 class VR7DeviceTimeQuestion
 {
     Q_DECLARE_TR_FUNCTIONS(VR7DeviceTimeQuestion)
@@ -25,10 +26,15 @@ public:
     void setLogger(HalvorenLogger logger);
     // Called once the device left its time unanswered, and nothing it told holds any more.
     void setTimeForgotten(std::function<void()> forgotten);
-    // Asks, when needed, before a time window is judged. False when the source went during
-    // the wait: the caller then returns at once, touching nothing. The operator may have
-    // acted meanwhile: the caller checks again what it checked before.
-    bool askBeforeJudging();
+    enum class Outcome {
+        Judge,   // the device's time is as good as it gets: judge the window
+        Refused, // the device left its time unanswered: the operation stopped, told with refusal
+        Gone     // the source went during the wait: return at once, touching nothing
+    };
+    // Asks, when needed, before a time window is judged. refusal opens what the operator is
+    // told when the device does not answer. The operator may have acted meanwhile: on Judge
+    // the caller checks again what it checked before.
+    Outcome askBeforeJudging(const QString& refusal);
 
 private:
     VR7LinkDialogue* m_dialogue;

@@ -83,7 +83,9 @@ void VR7MemoryTransfers::downloadData(const QStringList& selectedChannels, const
         return;
     }
     // The window is judged on the device's clock. The operator may act during the question.
-    if (!m_timeQuestion->askBeforeJudging() || !isReadyForTransfer(notReady))
+    const QString notStarted = QCoreApplication::translate("VR7DataSource", "Téléchargement non lancé");
+    if (m_timeQuestion->askBeforeJudging(notStarted) != VR7DeviceTimeQuestion::Outcome::Judge
+        || !isReadyForTransfer(notReady))
         return;
     if (refusesWindowNotBegun(startDateTime))
         return;

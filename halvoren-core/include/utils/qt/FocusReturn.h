@@ -29,6 +29,7 @@ private:
     explicit FocusReturn(QWidget* opener);
     void onFocusChanged(QWidget* before, QWidget* now);
     void disabled();
+    void followProgramMove();
 
     QWidget* m_opener;
     bool m_disabled = false;

@@ -38,6 +38,20 @@ void FocusReturn::disabled()
 {
     m_disabled = true;
     m_movedTo = m_opener->window()->focusWidget();
+    followProgramMove();
+}
+
+void FocusReturn::followProgramMove()
+{
+    // The program moves the focus on once more, at once, to the control nearest the one
+    // disabled: where it lands then is no move of the operator's either.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!m_opener->isEnabled())
+                m_movedTo = m_opener->window()->focusWidget();
+        },
+        Qt::QueuedConnection);
 }
 
 void FocusReturn::onFocusChanged(QWidget* before, QWidget* now)
@@ -50,6 +64,7 @@ void FocusReturn::onFocusChanged(QWidget* before, QWidget* now)
         return;
     }
     m_movedTo = now;
+    followProgramMove();
 }
 
 bool FocusReturn::eventFilter(QObject* watched, QEvent* event)

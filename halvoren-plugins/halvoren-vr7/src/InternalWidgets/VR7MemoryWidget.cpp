@@ -7,6 +7,7 @@
 #include "Utils/VR7Prompter.h"
 #include "VR7DataSource.h"
 #include "io/ReplaceQuestion.h"
+#include "utils/qt/FocusReturn.h"
 #include "utils/qt/ProposedStart.h"
 #include "utils/qt/RefusedFields.h"
 #include "utils/qt/WorkNamedAtQuit.h"
@@ -317,10 +318,15 @@ void VR7MemoryWidget::on_downloadPushButton_clicked()
     }
     const QDateTime start = shownSecond(ui->startDateTimeEdit->dateTime());
     const double durationMs = double(ui->durationSpinBox->value()) * MillisecondsPerHour;
-    const auto download = [this, channels, start, durationMs, outputPath](bool go, const AnsweredTarget&) {
+    // The button is disabled while the download runs: the keyboard's focus comes back to it
+    // at the end, unless the operator put it elsewhere meanwhile.
+    const bool focused = FocusReturn::opener(this) == ui->downloadPushButton;
+    const auto download = [this, channels, start, durationMs, outputPath, focused](bool go, const AnsweredTarget&) {
         // The source may have gone while the question was open.
         if (!go || !d->m_dataSource)
             return;
+        if (focused)
+            FocusReturn::giveBack(ui->downloadPushButton);
         d->m_downloadOutput = outputPath;
         QMetaObject::invokeMethod(d->m_dataSource, "downloadData", Qt::QueuedConnection,
                                       Q_ARG(QStringList, channels), Q_ARG(QDateTime, start),

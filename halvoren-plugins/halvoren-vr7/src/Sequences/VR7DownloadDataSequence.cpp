@@ -147,9 +147,14 @@ void VR7DownloadDataSequence::start()
     }
     Q_EMIT error();
     // A link closed on request has told the download's end already. Otherwise the banner
-    // tells it: the device was asked for nothing the operator could see.
+    // tells it, with its cause when the device fell silent: the device was asked for nothing
+    // the operator could see.
     VR7OperatorEnd::tellFailure(m_logger, m_deviceManager, LogLevels::WarnToast,
-                                tr("Erreur détectée lors du téléchargement des données"));
+                                wasUnanswered()
+                                    ? tr("Téléchargement non lancé : le VR7 n'a pas répondu à la commande "
+                                         "SeedLink %1")
+                                          .arg(unansweredCommand())
+                                    : tr("Erreur détectée lors du téléchargement des données"));
 }
 
 bool VR7DownloadDataSequence::openOutput()
