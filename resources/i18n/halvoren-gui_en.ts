@@ -3568,10 +3568,6 @@ p, li { white-space: pre-wrap; }
         <translation>QPPS command sent, no answer from the VR7 within %1 ms</translation>
     </message>
     <message>
-        <source>commande QPPS envoyée, le VR7 a répondu par une autre trame</source>
-        <translation>QPPS command sent, the VR7 answered with another sentence</translation>
-    </message>
-    <message>
         <source>commande QPPS envoyée, réponse du VR7 illisible : %1</source>
         <translation>QPPS command sent, unreadable answer from the VR7: %1</translation>
     </message>
@@ -3626,6 +3622,10 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>Téléchargement non lancé</source>
         <translation>Download not started</translation>
+    </message>
+    <message>
+        <source>commande QPPS envoyée, le VR7 a répondu par une erreur</source>
+        <translation>QPPS command sent, the VR7 answered with an error</translation>
     </message>
 </context>
 <context>

@@ -3559,10 +3559,6 @@ p, li { white-space: pre-wrap; }
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>commande QPPS envoyée, le VR7 a répondu par une autre trame</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>commande QPPS envoyée, réponse du VR7 illisible : %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3616,6 +3612,10 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Téléchargement non lancé</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>commande QPPS envoyée, le VR7 a répondu par une erreur</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -538,21 +538,29 @@ void TestVR7WindowClock::timeAnswerThatDoesNotReadIsNoAnswer_data()
     QTest::addColumn<bool>("answered");
     // What the operator is told of the answer; empty when it reads.
     QTest::addColumn<QString>("cause");
+    // The schedule asked just before: its answer is still on its way when the time is asked.
+    QTest::addColumn<bool>("scheduleAsked");
     const QByteArray today = QDateTime::currentDateTimeUtc().date().toString(QStringLiteral("d,M,yyyy")).toLatin1();
     const QByteArray rest = ",0,0,448,0,0,9,0,0,0,3,0.0";
     const QString unread = QStringLiteral("commande QPPS envoyée, réponse du VR7 illisible : $PVR7PPS,");
     for (const bool download : {true, false}) {
         const QByteArray operation = download ? "download, " : "window, ";
-        QTest::newRow(operation + "valid answer") << download << QByteArray() << true << QString();
+        QTest::newRow(operation + "valid answer") << download << QByteArray() << true << QString() << false;
+        QTest::newRow(operation + "valid answer after the schedule's")
+            << download << QByteArray() << true << QString() << true;
         QTest::newRow(operation + "impossible time and date")
-            << download << QByteArray("PVR7PPS,12,999999,31,2,2026") + rest << true << unread;
-        QTest::newRow(operation + "empty fields") << download << QByteArray("PVR7PPS,,") << true << unread;
-        QTest::newRow(operation + "empty hour") << download << "PVR7PPS,12,," + today + rest << true << unread;
+            << download << QByteArray("PVR7PPS,12,999999,31,2,2026") + rest << true << unread << false;
+        QTest::newRow(operation + "empty fields") << download << QByteArray("PVR7PPS,,") << true << unread << false;
+        QTest::newRow(operation + "empty hour")
+            << download << "PVR7PPS,12,," + today + rest << true << unread << false;
         QTest::newRow(operation + "letters in the hour")
-            << download << "PVR7PPS,12,1O2O3O," + today + rest << true << unread;
+            << download << "PVR7PPS,12,1O2O3O," + today + rest << true << unread << false;
         QTest::newRow(operation + "unanswered")
             << download << QByteArray() << false
-            << QStringLiteral("commande QPPS envoyée, aucune réponse du VR7 en 2000 ms");
+            << QStringLiteral("commande QPPS envoyée, aucune réponse du VR7 en 2000 ms") << false;
+        QTest::newRow(operation + "unanswered after the schedule's")
+            << download << QByteArray() << false
+            << QStringLiteral("commande QPPS envoyée, aucune réponse du VR7 en 2000 ms") << true;
     }
 }
 
@@ -566,6 +574,7 @@ void TestVR7WindowClock::timeAnswerThatDoesNotReadIsNoAnswer()
     QFETCH(QByteArray, answer);
     QFETCH(bool, answered);
     QFETCH(QString, cause);
+    QFETCH(bool, scheduleAsked);
     VR7SourceFixture fixture;
     Vr7SimulatorState& state = fixture.simulator->state();
     streamShortPressureRecords(state);
@@ -588,6 +597,15 @@ void TestVR7WindowClock::timeAnswerThatDoesNotReadIsNoAnswer()
     const int first = fixture.simulator->receivedSentences().size();
     LogCapture capture;
     QTemporaryDir folder;
+    if (scheduleAsked)
+        fixture.source->refreshPeriodicCalibrationParameters();
+    // What the operation sent, after the schedule's question.
+    const auto sent = [&] {
+        QList<QByteArray> sentences = fixture.sentencesSince(first);
+        if (scheduleAsked && sentences.value(0) == "PVR7QPERCAL")
+            sentences.removeFirst();
+        return sentences;
+    };
     if (download) {
         fixture.source->downloadData({"BDF"}, start, 60000.0, folder.filePath(QStringLiteral("memory.mseed")));
     } else {
@@ -600,8 +618,10 @@ void TestVR7WindowClock::timeAnswerThatDoesNotReadIsNoAnswer()
         fixture.source->startAcquisition(window, {{1, pressure}});
     }
 
-    QCOMPARE(fixture.sentencesSince(first).value(0), QByteArray("PVR7QPPS"));
-    QCOMPARE(fixture.sentencesSince(first).count("PVR7QPPS"), 1);
+    if (scheduleAsked)
+        QCOMPARE(fixture.sentencesSince(first).value(0), QByteArray("PVR7QPERCAL"));
+    QCOMPARE(sent().value(0), QByteArray("PVR7QPPS"));
+    QCOMPARE(sent().count("PVR7QPPS"), 1);
     const QString noTime = QStringLiteral("le VR7 n'a pas donné son heure (");
     const QString unknownTime = QStringLiteral("L'heure du VR7 est inconnue : s'il n'a pas encore atteint la fenêtre "
                                                "de temps commençant le %1 UTC")
@@ -629,7 +649,7 @@ void TestVR7WindowClock::timeAnswerThatDoesNotReadIsNoAnswer()
         qint64 aheadMs = 0;
         QVERIFY(!fixture.source->deviceClockAhead(&aheadMs));
         // Nothing sent after the question, the window not judged, no acquisition begun.
-        QCOMPARE(fixture.sentencesSince(first), QList<QByteArray>{"PVR7QPPS"});
+        QCOMPARE(sent(), QList<QByteArray>{"PVR7QPPS"});
         QVERIFY(fixture.states(AcquisitionStateChanged).isEmpty());
         QVERIFY(!capture.contains(-1, unknownTime));
         QVERIFY(!capture.contains(-1, QStringLiteral("Impossible de télécharger")));

@@ -93,7 +93,9 @@ VR7LinkDialogue::TimeAnswer VR7LinkDialogue::askDeviceTime(QString* cause)
         return TimeAnswer::NotAsked;
     VR7Command command;
     command.setCommand(m_frameManager->sentences().getRequestPPSCommand());
-    command.setExpectedFrameType(PPS_FRAME, true);
+    // An answer of another kind belongs to an earlier question still on its way (the schedule
+    // asked, its answer not read yet): it is no refusal of this one. Only an error is.
+    command.setExpectedFrameType(PPS_FRAME, false);
     connect(m_frameManager, &VR7FrameManager::frameReceived, &command, &VR7Command::onFrameReceived);
     // An answer that does not read is no answer, but it came: the wait ends with it.
     QString unread;
@@ -124,7 +126,7 @@ VR7LinkDialogue::TimeAnswer VR7LinkDialogue::askDeviceTime(QString* cause)
     case VR7Command::Error:
         *cause = unread.isEmpty()
                      ? QCoreApplication::translate("VR7DataSource",
-                                                   "commande QPPS envoyée, le VR7 a répondu par une autre trame")
+                                                   "commande QPPS envoyée, le VR7 a répondu par une erreur")
                      : QCoreApplication::translate("VR7DataSource", "commande QPPS envoyée, réponse du VR7 illisible : %1")
                            .arg(unread);
         break;
