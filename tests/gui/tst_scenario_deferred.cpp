@@ -206,7 +206,9 @@ void TestScenarioDeferred::defaultStartFollowsTheDeviceClock()
         return;
     }
     QTRY_VERIFY_WITH_TIMEOUT(proposedBetween(start->dateTime(), beforeConnection, aheadMs), 10000);
-    QCOMPARE(clock->text(), QStringLiteral("Début proposé à l'heure de l'appareil"));
+    // In the words of the memory page, which proposes by the same clock.
+    QCOMPARE(clock->text(), QStringLiteral("Début proposé à l'heure du VR7"));
+    QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(page("VR7MemoryWidget"), "startClockLabel")->text(), clock->text(), 5000);
     // The device's time is the computer's run by the difference told, within the answer's second.
     const qint64 toldAheadMs = QDateTime::currentDateTimeUtc().msecsTo(controller()->getDataSourceDeviceTime());
     QVERIFY2(qAbs(toldAheadMs - aheadMs) < 5000, qPrintable(QString::number(toldAheadMs)));

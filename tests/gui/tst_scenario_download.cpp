@@ -275,7 +275,7 @@ void TestScenarioDownload::downloadShowsItsOwnProgress()
              qPrintable(QStringLiteral("%1").arg(shown.size())));
     const QString reached = progressBar()->toolTip();
     QVERIFY2(reached.startsWith(QStringLiteral("Reçu jusqu'au 01/06/2014 00:"))
-                 && reached.endsWith(QStringLiteral(" UTC (horloge de l'appareil)")),
+                 && reached.endsWith(QStringLiteral(" UTC (heure du VR7)")),
              qPrintable(reached));
     commands()->stopAcquisitionAction()->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(!progressBar()->isVisible(), 10000);

@@ -122,7 +122,7 @@ void AcquisitionProgressWidget::onDataSourceTransferReached(qint64 reachedMs, qi
     m_progressBar->setValue(int(qBound<qint64>(0, (reachedMs - windowStartMs) * 100 / (windowEndMs - windowStartMs), 100)));
     m_progressBar->setTextVisible(true);
     m_progressBar->setToolTip(
-        MainWindow::tr("Reçu jusqu'au %1 UTC (horloge de l'appareil)").arg(UtcText::toSecond(reachedMs)));
+        MainWindow::tr("Reçu jusqu'au %1 UTC (heure du VR7)").arg(UtcText::toSecond(reachedMs)));
 }
 
 void AcquisitionProgressWidget::onDataSourceAwaitedChannelsChanged(const QStringList& channels)

@@ -348,11 +348,11 @@ void SelectionWidget::onValidationSearchBoxTextChanged(QString text)
 QString SelectionWidget::followedClock(bool deviceClock)
 {
     if (deviceClock)
-        return tr("Début proposé à l'heure de l'appareil");
+        return tr("Début proposé à l'heure du VR7");
     // Without a device connected, no device's clock is unknown: there is none to follow.
     if (DataSourceController::instance()->getDataSourceConnectedState() != CONNECTED)
         return tr("Début proposé à l'heure de l'ordinateur (aucun appareil connecté)");
-    return tr("Début proposé à l'heure de l'ordinateur (heure de l'appareil inconnue)");
+    return tr("Début proposé à l'heure de l'ordinateur (heure du VR7 inconnue)");
 }
 
 void SelectionWidget::updateActionStartAcquisition()
