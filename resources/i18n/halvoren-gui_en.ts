@@ -1794,12 +1794,12 @@
         <translation>Downloading the device&apos;s memory</translation>
     </message>
     <message>
-        <source>Reçu jusqu&apos;au %1 UTC (horloge de l&apos;appareil)</source>
-        <translation>Received up to %1 UTC (device&apos;s clock)</translation>
-    </message>
-    <message>
         <source>À propos</source>
         <translation>About</translation>
+    </message>
+    <message>
+        <source>Reçu jusqu&apos;au %1 UTC (heure du VR7)</source>
+        <translation>Received up to %1 UTC (VR7&apos;s time)</translation>
     </message>
 </context>
 <context>
@@ -2663,16 +2663,16 @@ p, li { white-space: pre-wrap; }
         <translation>the actionStartAcquisition action does not exist!</translation>
     </message>
     <message>
-        <source>Début proposé à l&apos;heure de l&apos;appareil</source>
-        <translation>Start proposed in the device&apos;s time</translation>
-    </message>
-    <message>
-        <source>Début proposé à l&apos;heure de l&apos;ordinateur (heure de l&apos;appareil inconnue)</source>
-        <translation>Start proposed in the computer&apos;s time (device time unknown)</translation>
-    </message>
-    <message>
         <source>Début proposé à l&apos;heure de l&apos;ordinateur (aucun appareil connecté)</source>
         <translation>Start proposed in the computer&apos;s time (no device connected)</translation>
+    </message>
+    <message>
+        <source>Début proposé à l&apos;heure du VR7</source>
+        <translation>Start proposed in the VR7&apos;s time</translation>
+    </message>
+    <message>
+        <source>Début proposé à l&apos;heure de l&apos;ordinateur (heure du VR7 inconnue)</source>
+        <translation>Start proposed in the computer&apos;s time (VR7 time unknown)</translation>
     </message>
 </context>
 <context>
@@ -3699,6 +3699,10 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>%1 : le VR7 n&apos;a pas donné son heure (%2)</source>
         <translation>%1: the VR7 did not give its time (%2)</translation>
+    </message>
+    <message>
+        <source>Le VR7 n&apos;a pas donné son heure (%1) : le début proposé suit l&apos;heure de l&apos;ordinateur</source>
+        <translation>The VR7 did not give its time (%1): the proposed start follows the computer&apos;s time</translation>
     </message>
 </context>
 <context>

@@ -1794,11 +1794,11 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Reçu jusqu&apos;au %1 UTC (horloge de l&apos;appareil)</source>
+        <source>À propos</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>À propos</source>
+        <source>Reçu jusqu&apos;au %1 UTC (heure du VR7)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2654,15 +2654,15 @@ p, li { white-space: pre-wrap; }
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Début proposé à l&apos;heure de l&apos;appareil</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Début proposé à l&apos;heure de l&apos;ordinateur (heure de l&apos;appareil inconnue)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Début proposé à l&apos;heure de l&apos;ordinateur (aucun appareil connecté)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Début proposé à l&apos;heure du VR7</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Début proposé à l&apos;heure de l&apos;ordinateur (heure du VR7 inconnue)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3689,6 +3689,10 @@ p, li { white-space: pre-wrap; }
     <name>VR7DeviceTimeQuestion</name>
     <message>
         <source>%1 : le VR7 n&apos;a pas donné son heure (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le VR7 n&apos;a pas donné son heure (%1) : le début proposé suit l&apos;heure de l&apos;ordinateur</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -3,6 +3,7 @@
 
 #include "FirmwareImageFiles.h"
 #include "LogCapture.h"
+#include "QueuedSignalSpy.h"
 #include "ScriptedVR7Prompter.h"
 #include "SimulatedVr7Memory.h"
 #include "TestSetup.h"
@@ -237,6 +238,17 @@ protected:
             return false;
         (pages.setDataSource(m_device->source), ...);
         return m_device->connectSource();
+    }
+    // Ticks a channel of the memory page's tree, which asks the device's time: the answer is
+    // in when this returns true, so what the test asks next is no part of that question.
+    bool tickChannel(QTreeWidget* tree, const char* station, const char* channel)
+    {
+        QTreeWidgetItem* item = findItem(tree, QString::fromLatin1(station), QString::fromLatin1(channel));
+        if (!item)
+            return false;
+        QueuedSignalSpy told(m_device->source, &VR7DataSource::deviceClockTold);
+        item->setCheckState(0, Qt::Checked);
+        return QTest::qWaitFor([&] { return told.count() > 0; }, 5000);
     }
     QString writeFile(const QString& name, const QByteArray& content)
     {

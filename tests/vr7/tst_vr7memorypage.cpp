@@ -23,6 +23,9 @@ private Q_SLOTS:
     void memoryPageFollowsTheDevicesClock();
     void memoryPageOffersItsStartAgainWhenShown();
     void memoryPageSaysTheClockItFollowsNow();
+    void tickAsksTheDevicesTime();
+    void oneTimeAnswerGovernsTheDownload_data();
+    void oneTimeAnswerGovernsTheDownload();
     void memoryWindowStartsAtTheSecondShown_data();
     void memoryWindowStartsAtTheSecondShown();
     void memoryDownloadAsksBeforeReplacingAFile();
@@ -80,8 +83,9 @@ void TestVR7MemoryPage::memoryDownloadOfTheTickedChannels()
     QVERIFY(download->isEnabled());
 
     child<QDateTimeEdit>(page, "startDateTimeEdit")->setDateTime(QDateTime::fromMSecsSinceEpoch(utcMs(0, 0), Qt::UTC));
-    findItem(tree, "SX_LX", "BDF")->setCheckState(0, Qt::Checked);
-    findItem(tree, "SX_LX", "LOG")->setCheckState(0, Qt::Checked);
+    // Each tick asks the device's time.
+    QVERIFY(tickChannel(tree, "SX_LX", "BDF"));
+    QVERIFY(tickChannel(tree, "SX_LX", "LOG"));
     // Noted as the page takes each news, after its own reaction: a short download on a busy
     // machine may begin and end between two polls of the button.
     bool disabledWhileRunning = false;
@@ -140,7 +144,7 @@ void TestVR7MemoryPage::memoryPageFollowsTheDevicesClock()
     // The device's last hour but half an hour, weeks ahead of the computer's.
     auto* tree = child<QTreeWidget>(page, "treeWidget");
     QTRY_VERIFY_WITH_TIMEOUT(findItem(tree, "SX_LX", "BDF"), 5000);
-    findItem(tree, "SX_LX", "BDF")->setCheckState(0, Qt::Checked);
+    QVERIFY(tickChannel(tree, "SX_LX", "BDF"));
     const qint64 startMs = (QDateTime::currentMSecsSinceEpoch() + aheadMs - 90 * 60 * 1000LL) / 1000 * 1000;
     auto* startEdit = child<QDateTimeEdit>(page, "startDateTimeEdit");
     startEdit->setDateTime(QDateTime::fromMSecsSinceEpoch(startMs, Qt::UTC));
@@ -195,7 +199,7 @@ void TestVR7MemoryPage::memoryPageOffersItsStartAgainWhenShown()
     // A download of a window after the device's time asks it, and is refused.
     auto* tree = child<QTreeWidget>(page, "treeWidget");
     QTRY_VERIFY_WITH_TIMEOUT(findItem(tree, "SX_LX", "BDF"), 5000);
-    findItem(tree, "SX_LX", "BDF")->setCheckState(0, Qt::Checked);
+    QVERIFY(tickChannel(tree, "SX_LX", "BDF"));
     child<QDateTimeEdit>(page, "startDateTimeEdit")
         ->setDateTime(QDateTime::fromMSecsSinceEpoch(turnMs + 2 * hourMs, Qt::UTC));
     child<QLineEdit>(page, "lineEditOutput")->setText(m_folder->filePath(QStringLiteral("memory.mseed")));
@@ -240,7 +244,7 @@ void TestVR7MemoryPage::memoryPageSaysTheClockItFollowsNow()
     // A download of a window after the device's time asks it, and is refused.
     auto* tree = child<QTreeWidget>(page, "treeWidget");
     QTRY_VERIFY_WITH_TIMEOUT(findItem(tree, "SX_LX", "BDF"), 5000);
-    findItem(tree, "SX_LX", "BDF")->setCheckState(0, Qt::Checked);
+    QVERIFY(tickChannel(tree, "SX_LX", "BDF"));
     child<QDateTimeEdit>(page, "startDateTimeEdit")
         ->setDateTime(QDateTime::currentDateTimeUtc().addMSecs(aheadMs).addDays(1));
     child<QLineEdit>(page, "lineEditOutput")->setText(m_folder->filePath(QStringLiteral("memory.mseed")));
@@ -271,6 +275,101 @@ void TestVR7MemoryPage::memoryPageSaysTheClockItFollowsNow()
     QVERIFY(!capture.contains(-1, QStringLiteral("Erreur détectée lors du téléchargement")));
 }
 
+// Choosing records is choosing hours of the device's clock: a tick asks the device its time,
+// and the start the page proposes follows it, days away from the computer's. A device that
+// leaves the question unanswered leaves the proposal to the computer's clock, said in the log.
+void TestVR7MemoryPage::tickAsksTheDevicesTime()
+{
+    const qint64 aheadMs = 3 * 24 * 3600 * 1000LL;
+    m_device->simulator->state().clockOffsetMs = aheadMs;
+    VR7MemoryWidget page;
+    QVERIFY(connectThrough(page));
+    auto* tree = child<QTreeWidget>(page, "treeWidget");
+    auto* start = child<QDateTimeEdit>(page, "startDateTimeEdit");
+    auto* clock = child<QLabel>(page, "startClockLabel");
+    QTRY_VERIFY_WITH_TIMEOUT(findItem(tree, "SX_LX", "BDF"), 5000);
+    const QString computerClock = QStringLiteral("Début proposé à l'heure de l'ordinateur (heure du VR7 inconnue)");
+    QCOMPARE(clock->text(), computerClock);
+
+    LogCapture capture;
+    const int first = m_device->sentenceCount();
+    const QDateTime before = QDateTime::currentDateTimeUtc();
+    findItem(tree, "SX_LX", "BDF")->setCheckState(0, Qt::Checked);
+    QTRY_COMPARE_WITH_TIMEOUT(clock->text(), QStringLiteral("Début proposé à l'heure du VR7"), 5000);
+    QVERIFY(start->dateTime() == ProposedStart::startFor(before.addMSecs(aheadMs))
+            || start->dateTime() == ProposedStart::startFor(QDateTime::currentDateTimeUtc().addMSecs(aheadMs)));
+    QCOMPARE(m_device->sentencesSince(first), QList<QByteArray>{"PVR7QPPS"});
+
+    m_device->simulator->state().frozen = true;
+    const int second = m_device->sentenceCount();
+    findItem(tree, "SX_LX", "LDO")->setCheckState(0, Qt::Checked);
+    QTRY_COMPARE_WITH_TIMEOUT(clock->text(), computerClock, 10000);
+    QCOMPARE(m_device->sentencesSince(second), QList<QByteArray>{"PVR7QPPS"});
+    QCOMPARE(capture.count(LogLevels::Warn, QStringLiteral("Le VR7 n'a pas donné son heure (commande QPPS envoyée, "
+                                                           "aucune réponse du VR7 en 2000 ms) : le début proposé suit "
+                                                           "l'heure de l'ordinateur")),
+             1);
+    // Nothing was asked by the operator: no banner of it.
+    QVERIFY(!capture.contains(LogLevels::WarnToast, QStringLiteral("n'a pas donné son heure")));
+}
+
+void TestVR7MemoryPage::oneTimeAnswerGovernsTheDownload_data()
+{
+    // Pressed during the question a tick asked; else pressed twice during its own question.
+    QTest::addColumn<bool>("ticked");
+    QTest::newRow("a tick, then Télécharger") << true;
+    QTest::newRow("Télécharger twice") << false;
+}
+
+// The device takes its time to tell its time, which stepped three days ahead since it last told
+// it. A download asked meanwhile is judged on that one answer, never on the time told before:
+// no second question, no refusal; the button rests from the press to the download's start.
+void TestVR7MemoryPage::oneTimeAnswerGovernsTheDownload()
+{
+    QFETCH(bool, ticked);
+    VR7MemoryWidget page;
+    QVERIFY(connectThrough(page));
+    auto* tree = child<QTreeWidget>(page, "treeWidget");
+    QTRY_VERIFY_WITH_TIMEOUT(findItem(tree, "SX_LX", "BDF"), 5000);
+    // The device's time told as the computer's.
+    QVERIFY(tickChannel(tree, "SX_LX", ticked ? "LDO" : "BDF"));
+    if (ticked)
+        findItem(tree, "SX_LX", "LDO")->setCheckState(0, Qt::Unchecked);
+    const qint64 aheadMs = 3 * 24 * 3600 * 1000LL;
+    Vr7SimulatorState& state = m_device->simulator->state();
+    m_device->simulator->setClockOffset(aheadMs);
+    // The device's last hour but one: after the computer's time, long before the device's.
+    const qint64 startMs = (QDateTime::currentMSecsSinceEpoch() + aheadMs - 2 * 3600 * 1000LL) / 1000 * 1000;
+    SimulatedVr7Memory::fill(state, startMs - 3600 * 1000, startMs + 3600 * 1000, SimulatedVr7Memory::PressureOnly);
+    child<QDateTimeEdit>(page, "startDateTimeEdit")->setDateTime(QDateTime::fromMSecsSinceEpoch(startMs, Qt::UTC));
+    const QString output = m_folder->filePath(QStringLiteral("memory.mseed"));
+    child<QLineEdit>(page, "lineEditOutput")->setText(output);
+    auto* download = child<QPushButton>(page, "downloadPushButton");
+    QTRY_VERIFY_WITH_TIMEOUT(download->isEnabled(), 5000);
+    // Half the link's time-out.
+    state.answerDelaysMs.insert("PVR7QPPS", 1000);
+
+    LogCapture capture;
+    const int first = m_device->sentenceCount();
+    if (ticked)
+        findItem(tree, "SX_LX", "BDF")->setCheckState(0, Qt::Checked);
+    else
+        QTest::mouseClick(download, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(m_device->sentencesSince(first).contains("PVR7QPPS"), 5000);
+    QCOMPARE(download->isEnabled(), ticked);
+    QTest::mouseClick(download, Qt::LeftButton);
+    QVERIFY(!download->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(m_device->sentencesSince(first).contains("BYE"), downloadEndMs);
+    QTRY_VERIFY_WITH_TIMEOUT(download->isEnabled(), 10000);
+    const QList<QByteArray> sent = m_device->sentencesSince(first);
+    QCOMPARE(sent.mid(0, 3), QList<QByteArray>({"PVR7QPPS", "HELLO", "SELECT ???"}));
+    QVERIFY2(sent.size() == 5 && sent.at(3).startsWith("TIME ") && sent.at(4) == "BYE", sent.join(' ').constData());
+    QVERIFY2(!capture.contains(LogLevels::Error) && !capture.contains(LogLevels::WarnToast, QStringLiteral("Impossible")),
+             qPrintable(capture.linesFrom(LogLevels::Warn)));
+    // An hour of the pressure, in records of two seconds.
+    QCOMPARE(QFileInfo(output).size(), 1800 * 512);
+}
+
 void TestVR7MemoryPage::memoryWindowStartsAtTheSecondShown_data()
 {
     QTest::addColumn<bool>("edited");
@@ -295,7 +394,7 @@ void TestVR7MemoryPage::memoryWindowStartsAtTheSecondShown()
     QVERIFY(connectThrough(page));
     auto* tree = child<QTreeWidget>(page, "treeWidget");
     QTRY_VERIFY_WITH_TIMEOUT(findItem(tree, "SX_LX", "BDF"), 5000);
-    findItem(tree, "SX_LX", "BDF")->setCheckState(0, Qt::Checked);
+    QVERIFY(tickChannel(tree, "SX_LX", "BDF"));
     const QString output = m_folder->filePath(QStringLiteral("memory.mseed"));
     child<QLineEdit>(page, "lineEditOutput")->setText(output);
     if (edited) {
@@ -330,7 +429,7 @@ void TestVR7MemoryPage::memoryDownloadAsksBeforeReplacingAFile()
     QVERIFY(connectThrough(page));
     auto* tree = child<QTreeWidget>(page, "treeWidget");
     QTRY_VERIFY_WITH_TIMEOUT(findItem(tree, "SX_LX", "BDF"), 5000);
-    findItem(tree, "SX_LX", "BDF")->setCheckState(0, Qt::Checked);
+    QVERIFY(tickChannel(tree, "SX_LX", "BDF"));
     child<QDateTimeEdit>(page, "startDateTimeEdit")->setDateTime(QDateTime::fromMSecsSinceEpoch(utcMs(0, 0), Qt::UTC));
     const QString output = writeFile(QStringLiteral("memory.mseed"), "former download");
     child<QLineEdit>(page, "lineEditOutput")->setText(output);
@@ -559,7 +658,7 @@ void TestVR7MemoryPage::focusComesBackToDownloadAtItsEnd()
     QVERIFY(QTest::qWaitForWindowActive(&page));
     auto* tree = child<QTreeWidget>(page, "treeWidget");
     QTRY_VERIFY_WITH_TIMEOUT(findItem(tree, "SX_LX", "BDF"), 5000);
-    findItem(tree, "SX_LX", "BDF")->setCheckState(0, Qt::Checked);
+    QVERIFY(tickChannel(tree, "SX_LX", "BDF"));
     child<QDateTimeEdit>(page, "startDateTimeEdit")->setDateTime(QDateTime::fromMSecsSinceEpoch(utcMs(0, 0), Qt::UTC));
     child<QSpinBox>(page, "durationSpinBox")->setValue(1);
     auto* output = child<QLineEdit>(page, "lineEditOutput");

@@ -109,7 +109,7 @@ private Q_SLOTS:
         activate(page);
         auto* tree = child<QTreeWidget>(page, "treeWidget");
         QTRY_VERIFY_WITH_TIMEOUT(findItem(tree, "SX_LX", "BDF"), 5000);
-        findItem(tree, "SX_LX", "BDF")->setCheckState(0, Qt::Checked);
+        QVERIFY(tickChannel(tree, "SX_LX", "BDF"));
         child<QLineEdit>(page, "lineEditOutput")->setText(m_folder->filePath(QStringLiteral("memory.mseed")));
         auto* download = child<QPushButton>(page, "downloadPushButton");
         QTRY_VERIFY_WITH_TIMEOUT(download->isEnabled(), 5000);

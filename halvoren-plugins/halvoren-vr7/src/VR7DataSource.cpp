@@ -169,7 +169,7 @@ VR7PeriodicCalibrationParameters* VR7DataSource::getVR7PeriodicCalibrationParame
 bool VR7DataSource::isAvailable() const
 {
     return d->m_states->isConnected() && !d->m_states->isAcquiring() && !d->m_transfers->isDownloadingData()
-           && !d->m_transfers->isUploadingFirmware();
+           && !d->m_transfers->isDownloadAsked() && !d->m_transfers->isUploadingFirmware();
 }
 
 bool VR7DataSource::isUploadingFirmware() const
@@ -180,6 +180,11 @@ bool VR7DataSource::isUploadingFirmware() const
 bool VR7DataSource::isDownloadingData() const
 {
     return d->m_transfers->isDownloadingData();
+}
+
+bool VR7DataSource::isDownloadAsked() const
+{
+    return d->m_transfers->isDownloadAsked();
 }
 
 bool VR7DataSource::isClosedOnRequest() const
@@ -454,6 +459,14 @@ void VR7DataSource::updateBQTLCardState()
 void VR7DataSource::refreshPeriodicCalibrationParameters()
 {
     d->m_deviceActions->refreshPeriodicCalibrationParameters();
+}
+
+void VR7DataSource::askDeviceTime()
+{
+    // A boot monitor takes none of the device's queries; a stream tells the time itself.
+    if (!d->m_states->isConnected() || d->m_states->isAcquiring() || d->m_deviceMgr->isManufactoryFirmware())
+        return;
+    d->m_timeQuestion.askForProposal();
 }
 
 void VR7DataSource::applyPeriodicCalibrationParameters(

@@ -38,6 +38,9 @@ public:
     bool isAvailable() const;
     bool isUploadingFirmware() const;
     bool isDownloadingData() const;
+    // A download asked for and not begun yet (VR7MemoryTransfers::isDownloadAsked). Read from
+    // any thread.
+    bool isDownloadAsked() const;
     // The operator closed the link himself (a disconnection, a change of source, the
     // program's end) and has not connected again: a request it ended did not fail. Read
     // from any thread.
@@ -81,6 +84,8 @@ public Q_SLOTS:
     // Asks the device's status, which tells where the magnet stands.
     void updateBQTLCardState();
     void refreshPeriodicCalibrationParameters();
+    // Asks the device's time, which the start proposed for its records follows.
+    void askDeviceTime();
     void applyPeriodicCalibrationParameters(QSharedPointer<VR7PeriodicCalibrationParameters> periodicCalibrationParameters);
     void rebootDevice();
     void rebootPPSCard();

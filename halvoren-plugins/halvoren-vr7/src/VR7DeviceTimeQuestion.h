@@ -3,13 +3,14 @@
 
 #include "ILogger.h"
 
+#include "VR7LinkDialogue.h"
+
 #include <QCoreApplication>
 
 #include <functional>
 
 class VR7DeviceKnowledge;
 class VR7DeviceManager;
-class VR7LinkDialogue;
 
 // The device's time, asked before a time window is judged by it: a download's, a deferred
 // acquisition's, a calibration run's, under one rule. What the device told may be out of
@@ -35,8 +36,15 @@ public:
     // told when the device does not answer. The operator may have acted meanwhile: on Judge
     // the caller checks again what it checked before.
     Outcome askBeforeJudging(const QString& refusal);
+    // Asks, when needed, while the operator chooses records by the device's time: the start
+    // proposed follows the answer, or the computer's clock when none comes.
+    void askForProposal();
 
 private:
+    // Asks when needed; false when the device left its time unanswered, which is then
+    // forgotten, `cause` telling how.
+    bool asked(VR7LinkDialogue::TimeAnswer* answer, QString* cause);
+
     VR7LinkDialogue* m_dialogue;
     VR7DeviceKnowledge* m_device;
     VR7DeviceManager* m_deviceManager;

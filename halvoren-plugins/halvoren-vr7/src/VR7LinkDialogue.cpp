@@ -9,7 +9,10 @@
 #include "Utils/SilentLogger.h"
 #include "VR7LinkStates.h"
 
+#include "utils/qt/SignalWaiter.h"
+
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QPointer>
 
 #include <utility>
@@ -87,51 +90,97 @@ bool VR7LinkDialogue::isLinkIdle() const
         && !m_askingTime;
 }
 
+// One question of the device's time, from its sending to its answer or its time-out.
+struct VR7LinkDialogue::TimeQuestion
+{
+    VR7Command command;
+    QDeadlineTimer deadline;
+    bool settled = false;
+    // As the answer settled it: a wait that timed out meanwhile does not change it.
+    VR7Command::Result result = VR7Command::Timeout;
+    // The answer's text when it did not read.
+    QString unread;
+    int refusedBefore = 0;
+};
+
 VR7LinkDialogue::TimeAnswer VR7LinkDialogue::askDeviceTime(QString* cause)
 {
+    // Asked again from within the wait: a second question would race the first one.
+    if (m_timeQuestion)
+        return awaitTimeAnswer(cause);
     if (!isLinkIdle())
         return TimeAnswer::NotAsked;
-    VR7Command command;
+    TimeQuestion question;
+    VR7Command& command = question.command;
     command.setCommand(m_frameManager->sentences().getRequestPPSCommand());
     // An answer of another kind belongs to an earlier question still on its way (the schedule
     // asked, its answer not read yet): it is no refusal of this one. Only an error is.
     command.setExpectedFrameType(PPS_FRAME, false);
     connect(m_frameManager, &VR7FrameManager::frameReceived, &command, &VR7Command::onFrameReceived);
     // An answer that does not read is no answer, but it came: the wait ends with it.
-    QString unread;
     connect(m_frameManager, &VR7FrameManager::unreadAnswerReceived, &command,
-            [&command, &unread](const QByteArray& header, const QString& sentence) {
+            [&question](const QByteArray& header, const QString& sentence) {
                 if (header != VR7Frames::PPS_RESPONSE)
                     return;
-                unread = sentence;
+                question.unread = sentence;
                 VR7Frame failed;
                 failed.type = ERROR_FRAME;
-                command.onFrameReceived(failed);
+                question.command.onFrameReceived(failed);
             });
+    connect(&command, &VR7Command::finished, this, [&question] {
+        question.settled = true;
+        question.result = question.command.result();
+    });
     command.setDeviceManager(m_deviceManager);
-    const int refusedBefore = m_frameManager->refusedSentenceCount();
+    question.refusedBefore = m_frameManager->refusedSentenceCount();
+    question.deadline.setRemainingTime(m_deviceManager->getTimeout());
     // The wait lets the operator act meanwhile, up to unloading the source with this object.
     const QPointer<VR7LinkDialogue> alive(this);
     m_askingTime = true;
+    m_timeQuestion = &question;
     command.execute();
     if (!alive)
         return TimeAnswer::Gone;
+    m_timeQuestion = nullptr;
     m_askingTime = false;
-    switch (command.result()) {
+    // Unsent, or unanswered in time: ended without an answer to settle it.
+    if (!question.settled)
+        question.result = command.result();
+    return timeAnswerOf(question, cause);
+}
+
+VR7LinkDialogue::TimeAnswer VR7LinkDialogue::awaitTimeAnswer(QString* cause)
+{
+    TimeQuestion& question = *m_timeQuestion;
+    const QPointer<VR7LinkDialogue> alive(this);
+    if (!question.settled)
+        SignalWaiter::wait(&question.command, SIGNAL(finished()), int(qMax<qint64>(1, question.deadline.remainingTime())));
+    if (!alive)
+        return TimeAnswer::Gone;
+    // The question's own wait ends once this one returns: the link is free already for what
+    // waited on the answer.
+    if (question.settled)
+        m_askingTime = false;
+    return timeAnswerOf(question, cause);
+}
+
+VR7LinkDialogue::TimeAnswer VR7LinkDialogue::timeAnswerOf(const TimeQuestion& question, QString* cause) const
+{
+    switch (question.result) {
     case VR7Command::Ok:
         return TimeAnswer::Answered;
     case VR7Command::SendError:
         *cause = QCoreApplication::translate("VR7DataSource", "échec de l'envoi de la commande QPPS");
         break;
     case VR7Command::Error:
-        *cause = unread.isEmpty()
+        *cause = question.unread.isEmpty()
                      ? QCoreApplication::translate("VR7DataSource",
                                                    "commande QPPS envoyée, le VR7 a répondu par une erreur")
                      : QCoreApplication::translate("VR7DataSource", "commande QPPS envoyée, réponse du VR7 illisible : %1")
-                           .arg(unread);
+                           .arg(question.unread);
         break;
     case VR7Command::Timeout:
-        *cause = m_frameManager->refusedSentenceCount() > refusedBefore
+        *cause = m_frameManager->refusedSentenceCount() > question.refusedBefore
                      ? QCoreApplication::translate("VR7DataSource",
                                                    "commande QPPS envoyée, réponse du VR7 invalide (somme de contrôle)")
                      : QCoreApplication::translate("VR7DataSource",

@@ -68,7 +68,8 @@ public:
     };
     // Asks the device for its time in one short exchange on an idle link; the answer sets
     // the device's clock as it is decoded. A device without a time board answers without a
-    // time.
+    // time. Asked again during the wait (a download pressed while a tick asked), it waits for
+    // the same answer: one question, one answer for both.
     TimeAnswer askDeviceTime(QString* cause);
     // Asks the device for its time inside the data stream it sends, where its answer comes as
     // a log record and sets the clock as it is decoded; nothing waits for it. False outside a
@@ -88,6 +89,9 @@ private Q_SLOTS:
     void onRefreshSequenceFinished();
 
 private:
+    struct TimeQuestion;
+    TimeAnswer awaitTimeAnswer(QString* cause);
+    TimeAnswer timeAnswerOf(const TimeQuestion& question, QString* cause) const;
     void installSequence(QSharedPointer<VR7Sequence> sequence);
     void startPendingWork();
     void startRefresh();
@@ -101,6 +105,8 @@ private:
     QSharedPointer<VR7Sequence> m_pendingSequence;
     bool m_refreshPending = false;
     bool m_askingTime = false;
+    // The question of the device's time under way; null when none is.
+    TimeQuestion* m_timeQuestion = nullptr;
 };
 
 #endif // VR7LINKDIALOGUE_H

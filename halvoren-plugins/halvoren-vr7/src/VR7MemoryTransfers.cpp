@@ -43,6 +43,19 @@ bool VR7MemoryTransfers::isDownloadingData() const
     return m_isDownloadingData;
 }
 
+bool VR7MemoryTransfers::isDownloadAsked() const
+{
+    return m_isDownloadAsked;
+}
+
+void VR7MemoryTransfers::setDownloadAsked(bool asked)
+{
+    if (m_isDownloadAsked == asked)
+        return;
+    m_isDownloadAsked = asked;
+    Q_EMIT availableStateChanged();
+}
+
 bool VR7MemoryTransfers::isUploadingFirmware() const
 {
     return m_isUploadingFirmware;
@@ -61,18 +74,36 @@ bool VR7MemoryTransfers::refusesDuringTransfer(const QString& refusal) const
 void VR7MemoryTransfers::downloadData(const QStringList& selectedChannels, const QDateTime& startDateTime,
                                       double durationMs, const QString& outputFilePath)
 {
+    // Asked again while the first request waits for the device's time (pressed twice): the
+    // first one goes on, judged on the one answer.
+    if (m_isDownloadAsked) {
+        HALVOREN_LOG(m_logger, LogLevels::Debug,
+                     QStringLiteral("Téléchargement déjà demandé : la nouvelle demande est ignorée"));
+        return;
+    }
+    // The source is unavailable from the request on: the page rests its button.
+    setDownloadAsked(true);
+    const QPointer<VR7MemoryTransfers> alive(this);
+    // A download handed to the dialogue ends the request at its start or its failure.
+    if (!requestDownload(selectedChannels, startDateTime, durationMs, outputFilePath) && alive)
+        setDownloadAsked(false);
+}
+
+bool VR7MemoryTransfers::requestDownload(const QStringList& selectedChannels, const QDateTime& startDateTime,
+                                         double durationMs, const QString& outputFilePath)
+{
     const QString notReady = QCoreApplication::translate("VR7DataSource",
                                                          "Impossible de télécharger les données : le VR7 n'est pas "
                                                          "connecté ou une acquisition est en cours");
     if (!isReadyForTransfer(notReady))
-        return;
+        return false;
     const QString emptyWindow = QCoreApplication::translate("VR7DataSource",
                                                             "Impossible de télécharger les données : la fenêtre de "
                                                             "temps demandée est vide, sa durée doit atteindre une "
                                                             "seconde");
     if (VR7TimeWindow::isEmpty(durationMs)) {
         HALVOREN_LOG(m_logger, LogLevels::WarnToast, emptyWindow);
-        return;
+        return false;
     }
     // The device would stream the whole window for a file that keeps none of it.
     if (selectedChannels.isEmpty()) {
@@ -80,15 +111,15 @@ void VR7MemoryTransfers::downloadData(const QStringList& selectedChannels, const
                      QCoreApplication::translate("VR7DataSource",
                                                  "Impossible de télécharger les données : aucune voie choisie, "
                                                  "cochez les voies à télécharger"));
-        return;
+        return false;
     }
     // The window is judged on the device's clock. The operator may act during the question.
     const QString notStarted = QCoreApplication::translate("VR7DataSource", "Téléchargement non lancé");
     if (m_timeQuestion->askBeforeJudging(notStarted) != VR7DeviceTimeQuestion::Outcome::Judge
         || !isReadyForTransfer(notReady))
-        return;
+        return false;
     if (refusesWindowNotBegun(startDateTime))
-        return;
+        return false;
     QSharedPointer<VR7DownloadDataSequence> sequence = m_dialogue->newSequence<VR7DownloadDataSequence>();
     sequence->setChannels(selectedChannels);
     sequence->setStartDateTime(startDateTime);
@@ -114,7 +145,7 @@ void VR7MemoryTransfers::downloadData(const QStringList& selectedChannels, const
     connect(m_states, &VR7LinkStates::acquisitionStopRequested, sequence.data(),
             &VR7DownloadDataSequence::stopAcquisition);
     m_requested = sequence.data();
-    m_dialogue->startSequence(sequence);
+    return m_dialogue->startSequence(sequence);
 }
 
 bool VR7MemoryTransfers::refusesWindowNotBegun(const QDateTime& startDateTime) const
@@ -201,6 +232,7 @@ void VR7MemoryTransfers::connectUploadCallbacks(QObject* sequence, QObject* call
 void VR7MemoryTransfers::onDownloadStarted()
 {
     m_isDownloadingData = true;
+    m_isDownloadAsked = false;
     Q_EMIT availableStateChanged();
     Q_EMIT acquisitionStarted();
 }
@@ -223,8 +255,10 @@ void VR7MemoryTransfers::onDownloadFinished()
 {
     // A download that never started (its file refused, the device unanswered) changed no
     // state: there is no end to announce.
-    if (!m_isDownloadingData)
+    if (!m_isDownloadingData) {
+        setDownloadAsked(false);
         return;
+    }
     m_isDownloadingData = false;
     Q_EMIT availableStateChanged();
     Q_EMIT acquisitionFinished();

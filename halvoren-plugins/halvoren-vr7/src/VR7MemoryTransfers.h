@@ -31,6 +31,9 @@ public:
 
     void setLogger(HalvorenLogger logger);
     bool isDownloadingData() const;
+    // From a download's request to its start or its refusal: the device's time is asked, the
+    // window judged, the greeting exchanged. Read from any thread.
+    bool isDownloadAsked() const;
     bool isUploadingFirmware() const;
     // A restart or an erase in the middle of a transfer would leave a broken file or
     // firmware: refused, with the refusal logged, while one runs.
@@ -59,6 +62,9 @@ private Q_SLOTS:
     void onUploadFirmwareError();
 
 private:
+    // False when refused before a download was handed to the dialogue.
+    bool requestDownload(const QStringList& selectedChannels, const QDateTime& startDateTime, double durationMs,
+                         const QString& outputFilePath);
     // Whether a download or a firmware update can start now; logs the refusal when not.
     bool isReadyForTransfer(const QString& refusal) const;
     // A window that ends after now on the device's clock is sent as the device records it: the download lasts
@@ -68,6 +74,7 @@ private:
     // may not have (the device's time unknown) is let through.
     bool refusesWindowNotBegun(const QDateTime& startDateTime) const;
     static void connectUploadCallbacks(QObject* sequence, QObject* callbackObject);
+    void setDownloadAsked(bool asked);
 
     const VR7LinkStates* m_states;
     VR7LinkDialogue* m_dialogue;
@@ -79,6 +86,7 @@ private:
     // Read from any thread.
     std::atomic<bool> m_isUploadingFirmware{false};
     std::atomic<bool> m_isDownloadingData{false};
+    std::atomic<bool> m_isDownloadAsked{false};
     // The last transfer asked for: it counts from its request, before its start is announced.
     QPointer<VR7Sequence> m_requested;
 };

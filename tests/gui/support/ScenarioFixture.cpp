@@ -446,10 +446,18 @@ void ScenarioFixture::downloadFromTheMemoryPage(const QStringList& channels, con
     child<QDateTimeEdit>(memory, "startDateTimeEdit")->setDateTime(start);
     child<QSpinBox>(memory, "durationSpinBox")->setValue(1);
     child<QLineEdit>(memory, "lineEditOutput")->setText(output);
+    // A tick asks the device's time, as the operator's does: asked before the download's own.
+    const int mark = m_simulator->receivedSentences().size();
+    bool ticked = false;
     for (QTreeWidgetItem* item : tree->findItems(QStringLiteral("*"), Qt::MatchWildcard | Qt::MatchRecursive)) {
-        if (item->childCount() == 0)
-            item->setCheckState(0, channels.contains(item->text(0)) ? Qt::Checked : Qt::Unchecked);
+        if (item->childCount() != 0)
+            continue;
+        const Qt::CheckState state = channels.contains(item->text(0)) ? Qt::Checked : Qt::Unchecked;
+        ticked = ticked || (state == Qt::Checked && item->checkState(0) != Qt::Checked);
+        item->setCheckState(0, state);
     }
+    if (ticked)
+        QTRY_VERIFY_WITH_TIMEOUT(m_simulator->receivedSentences().mid(mark).contains("PVR7QPPS"), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), 20000);
     m_simulator->clearHistory();
     QTest::mouseClick(button, Qt::LeftButton);

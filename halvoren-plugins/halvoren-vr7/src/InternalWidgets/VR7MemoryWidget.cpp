@@ -83,6 +83,9 @@ public:
     QString m_downloadOutput;
     // The download under way, for the program's quit to name; null when none runs.
     QPointer<WorkNamedAtQuit> m_downloadAtQuit;
+    // Télécharger was pressed and the source has not told of the request yet: the button
+    // rests until it does.
+    bool m_downloadPressed = false;
 };
 
 QList<QTreeWidgetItem*> VR7MemoryWidgetPrivate::leaves(QTreeWidget* tree)
@@ -152,6 +155,12 @@ VR7MemoryWidget::VR7MemoryWidget(QWidget* parent)
                                : tr("Début proposé à l'heure de l'ordinateur (heure du VR7 inconnue)");
         });
     d->m_proposedStart->offer();
+    // Choosing records is choosing hours of the device's clock: the start proposed follows
+    // its time as it is now.
+    connect(ui->treeWidget, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
+        if (column == 0 && item->childCount() == 0 && item->checkState(0) == Qt::Checked && d->m_dataSource)
+            QMetaObject::invokeMethod(d->m_dataSource, "askDeviceTime", Qt::QueuedConnection);
+    });
     ui->eraseDataPushButton->setEnabled(false);
     ui->eraseAllPushButton->setEnabled(false);
     ui->downloadPushButton->setEnabled(false);
@@ -165,7 +174,10 @@ void VR7MemoryWidget::setDataSource(VR7DataSource* dataSource)
     if (!dataSource)
         return;
     connect(dataSource, &VR7DataSource::dataSourceEvent, this, &VR7MemoryWidget::onDataSourceEvent);
-    connect(dataSource, &VR7DataSource::availableStateChanged, this, &VR7MemoryWidget::updatePanelState);
+    connect(dataSource, &VR7DataSource::availableStateChanged, this, [this] {
+        d->m_downloadPressed = false;
+        updatePanelState();
+    });
     // A source unloaded in the middle of a download tells no end of it.
     connect(dataSource, &QObject::destroyed, this, &VR7MemoryWidget::followDownload);
     // The memory holds the device's hours, which may run days apart from the computer's; a
@@ -239,13 +251,14 @@ void VR7MemoryWidget::updatePanelState()
         // sentences: erasing waits for a device that answered with its firmware. Erasing
         // stops an acquisition first, but must never cut a transfer short.
         const bool answered = d->m_dataSource->getVR7InternalState()->mode() != VR7InternalState::MANUFACTORY_MODE;
-        const bool transferring = d->m_dataSource->isDownloadingData() || d->m_dataSource->isUploadingFirmware();
+        const bool transferring = d->m_downloadPressed || d->m_dataSource->isDownloadAsked()
+                                  || d->m_dataSource->isDownloadingData() || d->m_dataSource->isUploadingFirmware();
         ui->eraseDataPushButton->setEnabled(answered && !transferring);
         ui->eraseAllPushButton->setEnabled(answered && !transferring);
         // A path that cannot take the file says why where the operator points at the button.
         const QString refusal = outputRefusal();
         ui->downloadPushButton->setEnabled(
-            d->m_dataSource->isAvailable()
+            !d->m_downloadPressed && d->m_dataSource->isAvailable()
             && d->m_dataSource->getVR7InternalState()->mode() != VR7InternalState::MANUFACTORY_MODE
             && refusal.isEmpty());
         ui->downloadPushButton->setToolTip(refusal);
@@ -327,6 +340,9 @@ void VR7MemoryWidget::on_downloadPushButton_clicked()
             return;
         if (focused)
             FocusReturn::giveBack(ui->downloadPushButton);
+        // One request at a time: the window is judged on one answer of the device's time.
+        d->m_downloadPressed = true;
+        updatePanelState();
         d->m_downloadOutput = outputPath;
         QMetaObject::invokeMethod(d->m_dataSource, "downloadData", Qt::QueuedConnection,
                                       Q_ARG(QStringList, channels), Q_ARG(QDateTime, start),
