@@ -470,8 +470,9 @@ private slots:
         QTest::newRow("moved by the operator") << true;
     }
 
-    // A button disabled while its work runs (a download) is given the focus back at the end,
-    // after the focus was left near it meanwhile; not when the operator moved it himself.
+    // A button disabled while its work runs (a download) hands the focus where a key starts
+    // nothing, the field the operator came from, not the button beside it; at the end the
+    // focus comes back to the button he pressed, not when he moved it himself meanwhile.
     void focusGivenBackFollowsTheNearMove()
     {
         QFETCH(bool, moved);
@@ -485,19 +486,24 @@ private slots:
         row->addWidget(neighbour);
         auto* button = new QPushButton(QStringLiteral("deux"));
         row->addWidget(button);
+        auto* elsewhere = new QLineEdit;
+        row->addWidget(elsewhere);
         dock->setWidget(panel);
         window()->addDockWidget(Qt::LeftDockWidgetArea, dock.data());
         dock->show();
         QTRY_VERIFY(button->isVisible());
-        button->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(button->hasFocus());
+        for (QWidget* step : {static_cast<QWidget*>(field), static_cast<QWidget*>(neighbour),
+                              static_cast<QWidget*>(button)}) {
+            step->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(step->hasFocus());
+        }
 
         FocusReturn::giveBack(button);
         button->setEnabled(false);
-        QTRY_VERIFY(QApplication::focusWidget() && panel->isAncestorOf(QApplication::focusWidget()));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field));
         QCoreApplication::processEvents();
         if (moved)
-            field->setFocus(Qt::MouseFocusReason);
+            elsewhere->setFocus(Qt::MouseFocusReason);
         QWidget* before = QApplication::focusWidget();
         button->setEnabled(true);
         QCoreApplication::processEvents();

@@ -10,9 +10,11 @@ class QWidget;
 
 // A question shown by open() leaves the keyboard's focus where the window's activation puts
 // it, and a control that the answer's work disables (a file written off the window's thread)
-// hands it to the next control of the Tab chain, anywhere in the window. This gives it back
-// to the control that had it when the question opened: once answered, and again when the
-// work that disabled it enables it, unless the operator put the focus elsewhere in between.
+// hands it on, by Qt and then by the window, to a control the operator never chose. This
+// gives it back to the control that had it when the question opened: once answered, and again
+// when the work that disabled it enables it, unless the operator put the focus elsewhere in
+// between. A button gets it back too: it is the operator's own, where it would have stayed had
+// it never been disabled, not a neighbour whose command he never aimed at.
 class HALVOREN_CORE_EXPORT FocusReturn : public QObject
 {
     Q_OBJECT

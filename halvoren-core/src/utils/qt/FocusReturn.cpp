@@ -43,8 +43,10 @@ void FocusReturn::disabled()
 
 void FocusReturn::followProgramMove()
 {
-    // The program moves the focus on once more, at once, to the control nearest the one
-    // disabled: where it lands then is no move of the operator's either.
+    // The window moves the focus on once more, in the next turn of the event loop, off the
+    // control Qt chose (a button, where Space would run a command) to one where a key starts
+    // nothing: where it lands then is no move of the operator's either. That move is queued
+    // as the focus leaves the opener, before this one.
     QMetaObject::invokeMethod(
         this,
         [this] {
