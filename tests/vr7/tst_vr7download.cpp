@@ -95,8 +95,11 @@ private:
     bool startStreamingDownload(const QString& path);
     // A source connected to a device that sends a record per tick.
     bool connectForASlowDownload();
+    // Whether the source was available at each availableStateChanged from now on.
+    const QList<bool>& availabilityTold();
 
     QScopedPointer<VR7SourceFixture> m_fixture;
+    QList<bool> m_availability;
     QScopedPointer<QTemporaryDir> m_folder;
 };
 
@@ -114,6 +117,15 @@ void TestVR7Download::cleanup()
     m_folder.reset();
 }
 
+const QList<bool>& TestVR7Download::availabilityTold()
+{
+    m_availability.clear();
+    VR7DataSource* source = m_fixture->source.data();
+    connect(source, &VR7DataSource::availableStateChanged, this,
+            [this, source] { m_availability << source->isAvailable(); });
+    return m_availability;
+}
+
 void TestVR7Download::fileHoldsTheChosenChannelsOfTheWindow_data()
 {
     QTest::addColumn<quint32>("noiseSeed");
@@ -129,7 +141,7 @@ void TestVR7Download::fileHoldsTheChosenChannelsOfTheWindow()
     QVERIFY(m_fixture->createTcpSource());
     QVERIFY(m_fixture->connectSource());
     const QString path = m_folder->filePath(QStringLiteral("memory.mseed"));
-    QSignalSpy available(m_fixture->source.data(), &VR7DataSource::availableStateChanged);
+    const QList<bool>& available = availabilityTold();
     QSignalSpy windowFinished(m_fixture->simulator.data(), &Vr7Simulator::windowFinished);
     LogCapture capture;
     const int first = m_fixture->simulator->receivedSentences().size();
@@ -138,7 +150,10 @@ void TestVR7Download::fileHoldsTheChosenChannelsOfTheWindow()
 
     QTRY_COMPARE_WITH_TIMEOUT(m_fixture->states(AcquisitionStateChanged), QList<int>({ACQUISITION_ON, ACQUISITION_OFF}), 5000);
     QCOMPARE(windowFinished.count(), 1);
-    QCOMPARE(available.count(), 2);
+    // Busy from the request (the device's time asked, the window judged), then the download's
+    // start and its end.
+    QCOMPARE(available.size(), 3);
+    QVERIFY(!available.first());
     QVERIFY(m_fixture->source->isAvailable());
     // The device's time first, which the window is judged by.
     QTRY_COMPARE_WITH_TIMEOUT(
@@ -428,7 +443,7 @@ void TestVR7Download::downloadWithoutChannelIsRefusedBeforeAnythingIsSent()
     QVERIFY(m_fixture->createTcpSource());
     QVERIFY(m_fixture->connectSource());
     const QString path = m_folder->filePath(QStringLiteral("memory.mseed"));
-    QSignalSpy available(m_fixture->source.data(), &VR7DataSource::availableStateChanged);
+    const QList<bool>& available = availabilityTold();
     LogCapture capture;
     const int first = m_fixture->simulator->receivedSentences().size();
     m_fixture->source->downloadData({}, QDateTime::fromMSecsSinceEpoch(utcMs(1, 0), Qt::UTC), 4000.0, path);
@@ -438,7 +453,8 @@ void TestVR7Download::downloadWithoutChannelIsRefusedBeforeAnythingIsSent()
              1);
     QCOMPARE(toasts(capture).size(), 1);
     QVERIFY(m_fixture->states(AcquisitionStateChanged).isEmpty());
-    QCOMPARE(available.count(), 0);
+    // The request's rest ends with its refusal: the page's button comes back.
+    QCOMPARE(available, QList<bool>({false, true}));
     QVERIFY(m_fixture->source->isAvailable());
     QVERIFY(m_fixture->sentencesSince(first).isEmpty());
     QVERIFY(!QFile::exists(path));
