@@ -1,5 +1,6 @@
 #include "HalvorenGuiTest.h"
 #include "ProgramFixture.h"
+#include "TreeItemSearch.h"
 
 #include "Vr7Simulator.h"
 
@@ -31,18 +32,7 @@ class TestCommandsVr7 : public QObject
     // The device's pressure channel in the selection tree.
     SelectionTreeWidgetItem* pressureItem() const
     {
-        QTreeWidgetItem* current = nullptr;
-        for (SelectionTreeWidgetItem* root : controller()->getDataManager()->getDataSourceAvailableNodesItemsRoot())
-            if (root->text(0) == QStringLiteral("VR7"))
-                current = root;
-        for (const QString& name : {QStringLiteral("NX"), QStringLiteral("SX_LX"), QStringLiteral("BDF")}) {
-            QTreeWidgetItem* child = nullptr;
-            for (int row = 0; current && row < current->childCount(); ++row)
-                if (current->child(row)->text(0) == name)
-                    child = current->child(row);
-            current = child;
-        }
-        return dynamic_cast<SelectionTreeWidgetItem*>(current);
+        return TreeItemSearch::deviceChannel(controller()->getDataManager(), QStringLiteral("BDF"));
     }
     // The sentences the simulator received from the last `first` on.
     QList<QByteArray> dialogue(const QByteArray& first) const
