@@ -353,9 +353,10 @@ void HalvorenApplication::endWithoutQuestion(const QString& cause)
     continueEnd();
 }
 
-bool HalvorenApplication::isEndingWithoutQuestion() const
+bool HalvorenApplication::isEndingWithoutQuestion()
 {
-    return m_endDeadline != 0;
+    const HalvorenApplication* application = instance();
+    return application && application->m_endDeadline != 0;
 }
 
 void HalvorenApplication::onEndSignal(int signal)

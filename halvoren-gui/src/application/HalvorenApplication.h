@@ -81,8 +81,9 @@ public:
     // what it waits for bounded, then the event loop ends with status 0. A signal asking the
     // program to end comes here.
     void endWithoutQuestion(const QString& cause);
-    // Whether such an end is under way: nothing may ask the operator anything any more.
-    bool isEndingWithoutQuestion() const;
+    // Whether such an end of the running program is under way: nothing may ask the operator
+    // anything any more. No program running: no.
+    static bool isEndingWithoutQuestion();
 
     bool notify(QObject* receiver, QEvent* event) override;
 

@@ -37,12 +37,6 @@ void tellGivenUp(LogLevel level, const QString& text)
     HALVOREN_LOG(LoggerFactory::instance().getLogger(QStringLiteral("SavesAtQuit")), level, text);
     LeftAtEnd::note(text);
 }
-
-bool endingUnasked()
-{
-    const HalvorenApplication* application = HalvorenApplication::instance();
-    return application && application->isEndingWithoutQuestion();
-}
 } // namespace
 
 SavesAtQuit::SavesAtQuit(QWidget* window)
@@ -58,7 +52,7 @@ bool SavesAtQuit::allowsClose(HalvorenSettings* settings, ValidationWidget* vali
         return true;
     }
     if (m_waiting) {
-        if (endingUnasked()) {
+        if (HalvorenApplication::isEndingWithoutQuestion()) {
             giveUpPreparedUnasked();
             if (!m_settingsPending && !m_validationsPending && !m_writesPending) {
                 m_waiting = false;
@@ -92,13 +86,13 @@ bool SavesAtQuit::allowsClose(HalvorenSettings* settings, ValidationWidget* vali
     }
     m_prepared = PreparedAtQuit::now();
     m_preparedPending = !m_prepared.isEmpty();
-    if (endingUnasked())
+    if (HalvorenApplication::isEndingWithoutQuestion())
         giveUpPreparedUnasked();
     if (!m_settingsPending && !m_validationsPending && !m_writesPending && !m_preparedPending) {
         m_waiting = false;
         return true;
     }
-    if (endingUnasked()) {
+    if (HalvorenApplication::isEndingWithoutQuestion()) {
         waitUnasked();
         return false;
     }
@@ -109,7 +103,7 @@ bool SavesAtQuit::allowsClose(HalvorenSettings* settings, ValidationWidget* vali
     }
     // Saves that end at once close the window without a box flashing by.
     QTimer::singleShot(boxDelayMSecs, this, [this] {
-        if (m_waiting && !endingUnasked() && (!m_box || !m_box->isVisible()))
+        if (m_waiting && !HalvorenApplication::isEndingWithoutQuestion() && (!m_box || !m_box->isVisible()))
             showBox(underWayText());
     });
     return false;
@@ -159,7 +153,7 @@ void SavesAtQuit::onSettingsSaveEnded(bool stored, const QString& cause, bool re
             closeWhenEveryoneEnded();
         return;
     }
-    if (endingUnasked()) {
+    if (HalvorenApplication::isEndingWithoutQuestion()) {
         // Nobody to answer: a save that failed is told and given up, one to be retried
         // is waited for as long as the end allows.
         if (!retrying) {

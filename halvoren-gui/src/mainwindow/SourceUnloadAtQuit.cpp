@@ -18,12 +18,6 @@ namespace
 {
 // A source that lets go at once closes the window without a box flashing by.
 const int boxDelayMSecs = 300;
-
-bool endingUnasked()
-{
-    const HalvorenApplication* application = HalvorenApplication::instance();
-    return application && application->isEndingWithoutQuestion();
-}
 } // namespace
 
 SourceUnloadAtQuit::SourceUnloadAtQuit(QWidget* window)
@@ -59,7 +53,7 @@ bool SourceUnloadAtQuit::allowsClose()
     HALVOREN_LOG(LoggerFactory::instance().getLogger(QStringLiteral("SourceUnloadAtQuit")), LogLevels::Info,
                  m_waitText);
     QTimer::singleShot(boxDelayMSecs, this, [this] {
-        if (m_waiting && !endingUnasked())
+        if (m_waiting && !HalvorenApplication::isEndingWithoutQuestion())
             showBox();
     });
     return false;
