@@ -1,6 +1,7 @@
 #ifndef HALVOREN_VALIDATIONMANAGERFIXTURE_H
 #define HALVOREN_VALIDATIONMANAGERFIXTURE_H
 
+#include "FileContents.h"
 #include "IFakeDataSourceControl.h"
 #include "IFakeDriverControl.h"
 #include "TestFileNode.h"
@@ -33,8 +34,6 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 
-namespace
-{
 class ScopedController : public DataSourceController
 {
 };
@@ -87,11 +86,11 @@ public:
     Span spectraSpan;
 };
 
-const double t0 = 1709622240000.0; // 2024-03-05 07:04:00 UTC
-const double frequency = 10.0;
+constexpr double t0 = 1709622240000.0; // 2024-03-05 07:04:00 UTC
+constexpr double frequency = 10.0;
 
 // Blocks of 20 samples at 10 Hz, two seconds each.
-DataPacket block(NodeIdentifier id, int index, double sensitivity = 2.5e-06)
+inline DataPacket block(NodeIdentifier id, int index, double sensitivity = 2.5e-06)
 {
     DataPacket packet;
     packet.nodeId = id;
@@ -103,13 +102,6 @@ DataPacket block(NodeIdentifier id, int index, double sensitivity = 2.5e-06)
         packet.values.append(100.0 * index + i - 7.5);
     return packet;
 }
-
-QString readText(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
-}
-} // namespace
 
 // Validations made from live channels of the fake driver's source, with the real data
 // manager, visualization controller and save-folder browser. Each test program of the

@@ -165,7 +165,7 @@ void TestValidationManager::picturesNameAnOverride()
                  qPrintable(picture.text(QStringLiteral("Description"))));
     }
     QVERIFY(save(record));
-    QVERIFY(readText(m_saves + "/STA/20240305.0704.STA.BDF/validation.ini").contains("Unit = Pa\n"));
+    QVERIFY(QString::fromLocal8Bit(contentsOf(m_saves + "/STA/20240305.0704.STA.BDF/validation.ini")).contains("Unit = Pa\n"));
 }
 
 void TestValidationManager::plotPictureNamesADisplayFilter()

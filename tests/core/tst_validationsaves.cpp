@@ -78,7 +78,7 @@ void TestValidationSaves::savedFolderFilesAndIniText()
     // Nothing of the writing is left beside it.
     QCOMPARE(QDir(m_saves + "/STA").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{"20240305.0704.STA.BDF"});
-    QCOMPARE(readText(folder + "/validation.ini"),
+    QCOMPARE(QString::fromLocal8Bit(contentsOf(folder + "/validation.ini")),
              QStringLiteral("CalibrationType = Sinus\nValidationState = Succès\nSensitivity = 2.5e-06\nUnit = Pa\n\n"
                             "[Commentaries]\nCapteur neuf,\nbonne réponse\n\n"
                             "[CalibrationParameters]\nAmplitude = 10000\nDigitizer = false\nFrequency = 1000\n"
