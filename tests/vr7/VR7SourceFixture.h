@@ -1,6 +1,7 @@
 #ifndef HALVOREN_VR7SOURCEFIXTURE_H
 #define HALVOREN_VR7SOURCEFIXTURE_H
 
+#include "VR7LinkMarker.h"
 #include "Vr7Simulator.h"
 
 #include "log/LoggerFactory.h"
@@ -194,6 +195,11 @@ public:
     }
 
     QList<QByteArray> sentencesSince(int first) const { return simulator->receivedSentences().mid(first); }
+    // Those sent before a marker sentence sent now: all the source has sent so far.
+    QList<QByteArray> sentencesBeforeMarker(int first)
+    {
+        return VR7LinkMarker::sentencesBefore(*simulator, source.data(), first);
+    }
 
     QTemporaryDir home;
     QSharedPointer<VR7OwedCalibrationStops> owedStops;

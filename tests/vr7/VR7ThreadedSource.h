@@ -1,6 +1,7 @@
 #ifndef HALVOREN_VR7THREADEDSOURCE_H
 #define HALVOREN_VR7THREADEDSOURCE_H
 
+#include "VR7LinkMarker.h"
 #include "Vr7Simulator.h"
 
 #include "log/LoggerFactory.h"
@@ -87,6 +88,12 @@ public:
     // The sentences the simulator accepted from the `first` on.
     QList<QByteArray> sentencesSince(int first) const { return simulator->receivedSentences().mid(first); }
     int sentenceCount() const { return simulator->receivedSentences().size(); }
+    // Those sent before a marker sentence sent now: all the source has sent so far, the
+    // calls the pages made to it included.
+    QList<QByteArray> sentencesBeforeMarker(int first)
+    {
+        return VR7LinkMarker::sentencesBefore(*simulator, source, first);
+    }
 
     QScopedPointer<Vr7Simulator> simulator;
     VR7DataSource* source = nullptr;

@@ -158,8 +158,7 @@ void TestVR7CalibrationRefusals::mlsLengthRefusedBeforeAnyStream()
     QVERIFY(!capture.contains(LogLevels::Info, QStringLiteral("Opération de calibration terminée")));
 
     // Nothing reached the device: no stream was opened for it, none runs.
-    QTest::qWait(200);
-    QCOMPARE(m_fixture->sentencesSince(sentBefore), QList<QByteArray>());
+    QCOMPARE(m_fixture->sentencesBeforeMarker(sentBefore), QList<QByteArray>());
     QVERIFY(!m_fixture->simulator->isInSeedLink());
     QCOMPARE(m_fixture->source->getAcquisitionState(), ACQUISITION_OFF);
     QCOMPARE(m_fixture->source->getCalibrationState(), CALIBRATION_OFF);

@@ -132,8 +132,7 @@ void TestVR7ConfigurationFile::iniFileRoundTrip()
     QCOMPARE(editors.shown(), edited);
     QCOMPARE(m_prompter->texts("warning"), QStringList());
     // Loading sends nothing.
-    QTest::qWait(50);
-    QVERIFY(m_device->sentencesSince(first).isEmpty());
+    QCOMPARE(m_device->sentencesBeforeMarker(first), QList<QByteArray>());
 
     // A cancelled chooser changes nothing.
     QTest::mouseClick(editors.load, Qt::LeftButton);

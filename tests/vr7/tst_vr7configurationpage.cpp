@@ -257,12 +257,15 @@ void TestVR7ConfigurationPage::ledSwitchesAtOnce()
     // An unapplied edit stays while the LED changes.
     editors.station->setText(QStringLiteral("EDIT"));
     const int first = m_device->sentenceCount();
+    // Queued to this thread after the page's own handlers, which were connected first: once it
+    // counts the change's end, the page has taken the end and the new configuration before it.
+    const QueuedSignalSpy changed(m_device->source, &VR7DataSource::changeLEDStateFinished);
     QTest::mouseClick(editors.led, Qt::LeftButton);
     QCOMPARE(editors.led->text(), QStringLiteral("Désactivée"));
-    QTRY_COMPARE_WITH_TIMEOUT(m_device->sentencesSince(first), QList<QByteArray>({"PVR7SCONF,,,0,,,,,,,"}), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_device->source->getInternalConfiguration()->isLEDEnable(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, 5000);
+    QCOMPARE(m_device->sentencesBeforeMarker(first), QList<QByteArray>({"PVR7SCONF,,,0,,,,,,,"}));
+    QVERIFY(!m_device->source->getInternalConfiguration()->isLEDEnable());
     QVERIFY(!m_device->simulator->state().ledEnabled);
-    QTest::qWait(100);
     QCOMPARE(editors.station->text(), QStringLiteral("EDIT"));
     QVERIFY(!editors.led->isChecked());
     QVERIFY(m_prompter->asked.isEmpty());

@@ -2,6 +2,7 @@
 #include "LogCapture.h"
 #include "TestSetup.h"
 
+#include "VR7LinkMarker.h"
 #include "Vr7Simulator.h"
 
 #include "log/LoggerFactory.h"
@@ -396,7 +397,7 @@ void TestVR7DataSource::acquisitionRefusals()
     const int sent = m_simulator->receivedSentences().size();
     m_source->startAcquisition(realTime(), AcquisitionNodes());
     QVERIFY(capture.contains(LogLevels::Warn, QStringLiteral("Dump Mode : acquisition en temps réel impossible")));
-    QCOMPARE(sentencesSince(sent), QList<QByteArray>());
+    QCOMPARE(VR7LinkMarker::sentencesBefore(*m_simulator, m_source.data(), sent), QList<QByteArray>());
 
     // A window of the memory is still possible.
     ParamAcquisitionData window;
@@ -406,9 +407,10 @@ void TestVR7DataSource::acquisitionRefusals()
     m_source->startAcquisition(window, AcquisitionNodes());
     QTRY_COMPARE_WITH_TIMEOUT(states(AcquisitionStateChanged), QList<int>({ACQUISITION_ON, ACQUISITION_OFF}), 5000);
     // After the question of the device's time, which the window is judged by.
-    QTRY_COMPARE_WITH_TIMEOUT(
-        sentencesSince(sent),
-        QList<QByteArray>({"PVR7QPPS", "HELLO", "SELECT ???", "TIME 2014,6,1,9,45,0 2014,6,1,10,0,1", "BYE"}), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(sentencesSince(sent),
+                              QList<QByteArray>({VR7LinkMarker::Sentence, "PVR7QPPS", "HELLO", "SELECT ???",
+                                                 "TIME 2014,6,1,9,45,0 2014,6,1,10,0,1", "BYE"}),
+                              3000);
 }
 
 void TestVR7DataSource::unansweredGreetingEndsTheAcquisition()
@@ -552,8 +554,7 @@ void TestVR7DataSource::refreshQueriesTheDeviceThenPublishes()
     QCOMPARE(healthStates.first().first().value<HealthStatePacket>().nodeId, NodeIdentifier(11));
     // Listening to the same station again does not ask again.
     listenToTheStation();
-    QTest::qWait(100);
-    QCOMPARE(sentencesSince(sent), RefreshQueries);
+    QCOMPARE(VR7LinkMarker::sentencesBefore(*m_simulator, m_source.data(), sent), RefreshQueries);
 }
 
 void TestVR7DataSource::refreshOfASilentDeviceStillPublishes()

@@ -456,7 +456,7 @@ void TestVR7Download::downloadWithoutChannelIsRefusedBeforeAnythingIsSent()
     // The request's rest ends with its refusal: the page's button comes back.
     QCOMPARE(available, QList<bool>({false, true}));
     QVERIFY(m_fixture->source->isAvailable());
-    QVERIFY(m_fixture->sentencesSince(first).isEmpty());
+    QCOMPARE(m_fixture->sentencesBeforeMarker(first), QList<QByteArray>());
     QVERIFY(!QFile::exists(path));
 }
 
@@ -579,9 +579,8 @@ void TestVR7Download::unwritableFileIsRefusedBeforeAnythingIsSent()
     QCOMPARE(shown, QStringList({QStringLiteral("Impossible d'ouvrir le fichier de sortie %1 pour écrire les données "
                                                 "miniSEED : %2 ; rien n'a été demandé au VR7")
                                      .arg(path, cause)}));
-    QTest::qWait(100);
     // At most the question of the device's time, never the window's.
-    QCOMPARE(m_fixture->sentencesSince(first), QList<QByteArray>({"PVR7QPPS"}));
+    QCOMPARE(m_fixture->sentencesBeforeMarker(first), QList<QByteArray>({"PVR7QPPS"}));
     QVERIFY(m_fixture->states(AcquisitionStateChanged).isEmpty());
     QVERIFY(!QFile::exists(path));
     QVERIFY(m_fixture->source->isAvailable());

@@ -71,8 +71,7 @@ void TestVR7FirmwarePage::firmwareUpdateShowsItsProgressAndItsFailure()
     QCOMPARE(m_prompter->texts("confirm").size(), 1);
     QVERIFY(m_prompter->texts("confirm").first().contains(QStringLiteral("(300 octets) ?\n")));
     QVERIFY(FirmwareImageFiles::readableQuestion(m_prompter->texts("confirm").first()).endsWith(QStringLiteral("fw.bin")));
-    QTest::qWait(50);
-    QVERIFY(m_device->sentencesSince(first).isEmpty());
+    QCOMPARE(m_device->sentencesBeforeMarker(first), QList<QByteArray>());
 
     // The bar moves as the pages go; then the device refuses one.
     m_prompter->confirmations << true;
@@ -149,7 +148,7 @@ void TestVR7FirmwarePage::firmwarePageRefusesWhatCannotBeFirmware()
     // Nothing was sent: no bar tells of an update.
     QVERIFY(!bar->isVisible());
     QCOMPARE(requests.count(), 0);
-    QVERIFY(m_device->sentencesSince(first).isEmpty());
+    QCOMPARE(m_device->sentencesBeforeMarker(first), QList<QByteArray>());
     QVERIFY(!m_device->source->isUploadingFirmware());
     QVERIFY(install->isEnabled());
 
@@ -169,7 +168,8 @@ void TestVR7FirmwarePage::firmwarePageRefusesWhatCannotBeFirmware()
                             "(300 octets) ?\n%1")
                  .arg(QDir::toNativeSeparators(image)));
     QCOMPARE(requests.count(), 0);
-    QVERIFY(m_device->sentencesSince(first).isEmpty());
+    // The marker of the refusal above, alone.
+    QCOMPARE(m_device->sentencesBeforeMarker(first), QList<QByteArray>({VR7LinkMarker::Sentence}));
 }
 
 void TestVR7FirmwarePage::firmwareUpdateRefusedDuringAnAcquisition()

@@ -443,8 +443,7 @@ void TestVR7MemoryPage::memoryDownloadAsksBeforeReplacingAFile()
     QCOMPARE(m_prompter->texts("confirm"),
              QStringList{QStringLiteral("Le fichier %1 existe déjà. Voulez-vous le remplacer ?")
                              .arg(QDir::toNativeSeparators(output))});
-    QTest::qWait(100);
-    QVERIFY(m_device->sentencesSince(first).isEmpty());
+    QCOMPARE(m_device->sentencesBeforeMarker(first), QList<QByteArray>());
     QVERIFY(download->isEnabled());
     QFile file(output);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -516,7 +515,7 @@ void TestVR7MemoryPage::memoryDownloadOfNoChannelAsksNothing()
     QTest::mouseClick(download, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(log.contains(LogLevels::WarnToast, QStringLiteral("aucune voie choisie")), 5000);
     QCOMPARE(m_prompter->texts("confirm").size(), 0);
-    QVERIFY(m_device->sentencesSince(first).isEmpty());
+    QCOMPARE(m_device->sentencesBeforeMarker(first), QList<QByteArray>());
     QFile file(output);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("former download"));
@@ -584,8 +583,7 @@ void TestVR7MemoryPage::erasingIsConfirmed()
     QTest::mouseClick(erase, Qt::LeftButton);
     QCOMPARE(m_prompter->texts("confirm").size(), questions);
     if (sentence.isEmpty()) {
-        QTest::qWait(50);
-        QVERIFY(startingWith(m_device->sentencesSince(first), "PVR7WIPE").isEmpty());
+        QVERIFY(startingWith(m_device->sentencesBeforeMarker(first), "PVR7WIPE").isEmpty());
         QCOMPARE(m_device->source->getConnectionState(), CONNECTED);
     } else {
         QTRY_VERIFY_WITH_TIMEOUT(m_device->sentencesSince(first).contains(sentence), 5000);

@@ -87,8 +87,7 @@ void TestVR7RebootPage::rebootsAreConfirmed()
     m_prompter->confirmations << false;
     QTest::mouseClick(reboot, Qt::LeftButton);
     QCOMPARE(m_prompter->texts("confirm"), QStringList({question}));
-    QTest::qWait(50);
-    QVERIFY(!m_device->sentencesSince(first).contains(sentence));
+    QVERIFY(!m_device->sentencesBeforeMarker(first).contains(sentence));
 
     m_prompter->confirmations << true;
     QTest::mouseClick(reboot, Qt::LeftButton);

@@ -359,9 +359,8 @@ void TestVR7TimeWindows::emptyWindowIsRefusedBeforeAnythingIsSent()
         fixture.source->startAcquisition(window, AcquisitionNodes());
     }
     QCOMPARE(capture.count(LogLevels::WarnToast, reason), 1);
-    QTest::qWait(100);
     // At most the question of the device's time, never the window's.
-    for (const QByteArray& sentence : fixture.sentencesSince(first))
+    for (const QByteArray& sentence : fixture.sentencesBeforeMarker(first))
         QVERIFY2(sentence.contains("PVR7QPPS"), sentence.constData());
     QVERIFY(fixture.states(AcquisitionStateChanged).isEmpty());
     QVERIFY(!QFile::exists(path));
