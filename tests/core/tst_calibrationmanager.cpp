@@ -413,10 +413,10 @@ void TestCalibrationManager::endWithoutTimeFailsTheRun()
     QVERIFY(log.contains(LogLevels::Debug, "Erreur détectée lors de l'opération d'étalonnage"));
     QVERIFY(!log.contains(LogLevels::Info, "Opération d'étalonnage finie"));
     QVERIFY(completed.isEmpty());
-    // Nothing ran: there is nothing to centre on.
-    QTest::qWait(100);
-    QVERIFY(m_views->views.isEmpty());
+    // Nothing ran: there is nothing to centre on. The run's thread is gone once idle, after
+    // whatever it had handed to this one.
     waitUntilIdle();
+    QVERIFY(m_views->views.isEmpty());
 
     // A run that completes is told with the parameters it started with and the span of
     // its data that the device announced.

@@ -518,15 +518,20 @@ void TestVisualizationView::liveDataIsRedrawnAtMostOncePerTick()
     double t = T0 + 200.0;
     QElapsedTimer elapsed;
     elapsed.start();
+    // The view's own ticks measure the time, and the blocks go on until they outnumber them
+    // well, however loaded the machine: a redraw per block would then pass the bound below.
     // The event loop runs after every block, so that any paint asked for is made.
-    while (elapsed.elapsed() < 400) {
+    const auto enough = [&] { return ticks.count() >= 12 && blocks >= ticks.count() + 12; };
+    while (!enough() && elapsed.elapsed() < 30000) {
         m_manager->addSamples(1, t, 100.0, wave);
         t += 200.0;
         ++blocks;
         QTest::qWait(1);
     }
-    QVERIFY2(paints.count > 0 && paints.count <= ticks.count() + 1,
-             qPrintable(QStringLiteral("%1 paints, %2 ticks, %3 blocks").arg(paints.count).arg(ticks.count()).arg(blocks)));
+    const QString counts =
+        QStringLiteral("%1 paints, %2 ticks, %3 blocks").arg(paints.count).arg(ticks.count()).arg(blocks);
+    QVERIFY2(enough(), qPrintable(counts));
+    QVERIFY2(paints.count > 0 && paints.count <= ticks.count() + 1, qPrintable(counts));
 }
 
 void TestVisualizationView::aTickRedrawsTheCanvasesOfChangedPlotsOnly_data()
