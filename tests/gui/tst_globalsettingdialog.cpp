@@ -16,7 +16,6 @@
 
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -193,13 +192,17 @@ void TestGlobalSettingDialog::storedFoldersAreReadAndStoredOffTheWindowsThread()
     QCOMPARE(dialog->result(), int(QDialog::Accepted));
     QVERIFY(work->isHidden());
 
-    // Closed during its read.
+    // Closed during its read: the close neither runs an event loop nor waits for the disk,
+    // whose read is still under way once the dialog is gone.
     dialog.reset(new GlobalSettingDialog);
-    QElapsedTimer closing;
-    closing.start();
-    dialog.reset();
-    const qint64 closed = closing.elapsed();
-    QVERIFY2(closed < EventLoopStallMeter::boundMSecs, qPrintable(QStringLiteral("the close took %1 ms").arg(closed)));
+    {
+        const NestedLoopProbe probe;
+        dialog.reset();
+        QVERIFY2(!probe.fired(), "the close ran an event loop");
+    }
+    const QList<OffWindowWork*> left = QCoreApplication::instance()->findChildren<OffWindowWork*>();
+    QVERIFY2(std::any_of(left.cbegin(), left.cend(), [](const OffWindowWork* read) { return read->isUnderWay(); }),
+             "the close waited for the read");
     // What the read started ends with the program's event loop.
     QTRY_VERIFY_WITH_TIMEOUT(FilesBeingWritten::works().isEmpty()
                                  && QCoreApplication::instance()->findChildren<OffWindowWork*>().isEmpty(),

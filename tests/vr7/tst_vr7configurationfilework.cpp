@@ -12,7 +12,6 @@
 #include "utils/qt/OffWindowWork.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -235,11 +234,14 @@ private Q_SLOTS:
         LogCapture log;
         QScopedPointer<SlowDisk> disk(new SlowDisk(m_folder->path(), 200, 400, 200));
         QTest::mouseClick(editors.save, Qt::LeftButton);
-        QElapsedTimer closing;
-        closing.start();
-        page.reset();
-        const qint64 closed = closing.elapsed();
-        QVERIFY2(closed < EventLoopStallMeter::boundMSecs, qPrintable(QStringLiteral("the page's end took %1 ms").arg(closed)));
+        {
+            // Its end neither runs an event loop nor waits for the disk: the save is still
+            // under way once the page is gone.
+            const NestedLoopProbe probe;
+            page.reset();
+            QVERIFY2(!probe.fired(), "the page's end ran an event loop");
+        }
+        QVERIFY2(quitWaitsFor(shown), "the page's end waited for the save");
         QTRY_VERIFY_WITH_TIMEOUT(!quitWaitsFor(shown) && log.count(level) > 0, 30000);
         disk.reset();
         QCOMPARE(log.count(level), 1);
