@@ -20,8 +20,8 @@ class VR7LinkMarker
 public:
     static constexpr const char* Sentence = "PVR7MARK";
 
-    // The sentences received from `first` on, up to the marker; "<marker lost>" alone when it
-    // did not come within the time-out.
+    // The sentences received from `first` on, up to the marker; when it did not come within
+    // the time-out (the link went), all of them and "<marker lost>" after them.
     static QList<QByteArray> sentencesBefore(Vr7Simulator& simulator, VR7DataSource* source, int first,
                                              int timeoutMs = 10000)
     {
@@ -45,7 +45,7 @@ public:
             },
             Qt::QueuedConnection);
         if (!QTest::qWaitFor([&] { return markers().size() > before; }, timeoutMs))
-            return {QByteArrayLiteral("<marker lost>")};
+            return simulator.receivedSentences().mid(first) << QByteArrayLiteral("<marker lost>");
         const int marker = markers().at(before);
         return simulator.receivedSentences().mid(first, marker - first);
     }
