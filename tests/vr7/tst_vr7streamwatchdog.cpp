@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 // The stream watchdog judges a time window by the records it received, on the device's clock
 // as a live stream told it: the slow channels' records that close a window, seen or not, are
@@ -278,7 +279,12 @@ void TestVR7StreamWatchdog::silenceBeforeTheWindowAfterAClockSetBack()
         QStringLiteral("Le VR7 n'envoie rien : son horloge n'a pas encore atteint la fenêtre de temps, qui commence le %1 UTC ;")
             .arg(QDateTime::fromMSecsSinceEpoch(startMs, Qt::UTC).toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
     QTRY_COMPARE_WITH_TIMEOUT(capture.count(LogLevels::InfoToast, waitTold), 1, 3000);
-    QVERIFY(!QTest::qWaitFor([&capture] { return capture.contains(LogLevels::WarnToast, SilenceWarning); }, 2500));
+    // Its next look at the silence comes once the device's clock reached the window: none
+    // meanwhile could blame the silence on a fault.
+    const QTimer* look = watchdog.findChild<QTimer*>();
+    QVERIFY(look && look->isActive());
+    QVERIFY2(look->remainingTime() > 46 * 60000, qPrintable(QString::number(look->remainingTime())));
+    QVERIFY(!capture.contains(LogLevels::WarnToast, SilenceWarning));
     QCOMPARE(capture.count(LogLevels::InfoToast, waitTold), 1);
 }
 
