@@ -628,6 +628,29 @@
     </message>
 </context>
 <context>
+    <name>CustomTitleBar</name>
+    <message>
+        <source>Réduire le dock « %1 »</source>
+        <translation>Minimize the “%1” dock</translation>
+    </message>
+    <message>
+        <source>Rouvrir le dock « %1 »</source>
+        <translation>Restore the “%1” dock</translation>
+    </message>
+    <message>
+        <source>Ancrer le dock « %1 » dans la fenêtre</source>
+        <translation>Dock “%1” back into the window</translation>
+    </message>
+    <message>
+        <source>Détacher le dock « %1 »</source>
+        <translation>Float the “%1” dock</translation>
+    </message>
+    <message>
+        <source>Fermer le dock « %1 »</source>
+        <translation>Close the “%1” dock</translation>
+    </message>
+</context>
+<context>
     <name>DSPComputer</name>
     <message>
         <source>Impossible de calculer la DSP : aucune FFT n&apos;a abouti</source>

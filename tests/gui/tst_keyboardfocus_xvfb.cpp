@@ -13,11 +13,14 @@
 #include "visualization/VisualizationPlotWidget.h"
 #include "visualization/VisualizationWidget.h"
 #include "widgets/ToastWidget.h"
+#include "widgets/docks/CustomDockWidget.h"
+#include "widgets/docks/CustomTitleBar.h"
 
 #include "DataSourceController.h"
 #include "IDataManager.h"
 #include "io/ImportDataController.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -26,6 +29,7 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -34,9 +38,9 @@
 
 // Where the keyboard's focus stands, on a real X server, in the places it was lost: the
 // banner's buttons under their colours, the list of its other messages, a plot's fold
-// button below the plot list's view, the window's tool bar, the control the operator
-// came from after a ■, the console's line with no device. Pictures of each are left in
-// <build>/screenshots/keyboardfocus-*.png for review.
+// button below the plot list's view, the window's tool bar, a dock title's button, the
+// control the operator came from after a ■, the console's line with no device. Pictures of
+// each are left in <build>/screenshots/keyboardfocus-*.png for review.
 class TestKeyboardFocusXvfb : public QObject
 {
     Q_OBJECT
@@ -44,6 +48,12 @@ class TestKeyboardFocusXvfb : public QObject
     QScopedPointer<ProgramFixture> m_program;
 
     MainWindow* window() const { return m_program->window(); }
+
+    // Where a Tab walk of the window starts: the tabs over the view.
+    void focusTheTabs() const
+    {
+        window()->findChild<QTabWidget*>(QStringLiteral("tabWidget"))->tabBar()->setFocus(Qt::TabFocusReason);
+    }
 
     static void takePicture(QWidget* shown, const QString& name)
     {
@@ -69,7 +79,7 @@ private Q_SLOTS:
                                  60000);
         auto* others = banner->findChild<QToolButton*>(QStringLiteral("toolButtonOthers"));
         QTRY_VERIFY(others->isVisible());
-        window()->findChild<QTabWidget*>(QStringLiteral("tabWidget"))->tabBar()->setFocus(Qt::TabFocusReason);
+        focusTheTabs();
         QVERIFY(KeyboardOperator::tabTo(others));
         QTRY_VERIFY(FocusSight::ringShows(others));
         takePicture(window(), QStringLiteral("banner"));
@@ -144,10 +154,24 @@ private Q_SLOTS:
         QWidget* button = bar->widgetForAction(m_program->application()->getActionManager()->connectAction());
         QVERIFY(button);
         QTRY_VERIFY(button->isVisible() && button->isEnabled());
-        window()->findChild<QTabWidget*>(QStringLiteral("tabWidget"))->tabBar()->setFocus(Qt::TabFocusReason);
+        focusTheTabs();
         QVERIFY(KeyboardOperator::tabTo(button));
         QTRY_VERIFY(FocusSight::ringShows(button));
         takePicture(window(), QStringLiteral("toolbar"));
+    }
+
+    // Tab reaches the close button of the connection dock's title: ringed, and named after
+    // what it does to that dock.
+    void aDockTitleButtonAtTheKeyboard()
+    {
+        auto* dock = window()->findChild<CustomDockWidget*>(QStringLiteral("connectionDockWidget"));
+        QAbstractButton* button = dock->titleBar()->button(CustomTitleBar::CloseButton);
+        QTRY_VERIFY(button->isVisible() && button->isEnabled());
+        focusTheTabs();
+        QVERIFY(KeyboardOperator::tabTo(button));
+        QTRY_VERIFY(FocusSight::ringShows(button));
+        QVERIFY2(button->accessibleName().contains(dock->windowTitle()), qPrintable(button->accessibleName()));
+        takePicture(window(), QStringLiteral("docktitle"));
     }
 
     // ■ pressed at the keyboard, disabled by the stop it starts, with ▶ enabled beside it: the

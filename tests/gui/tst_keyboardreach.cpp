@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -396,6 +397,114 @@ private Q_SLOTS:
         // And each is seen where it stops.
         for (QWidget* stop : stops)
             QVERIFY2(stop->isVisible() && stop->isEnabled() && isInteractive(stop), qPrintable(named(stop)));
+    }
+
+    void everyDockTitleButtonIsNamedAndRingable_data()
+    {
+        QTest::addColumn<QString>("dock");
+        QTest::addColumn<QString>("state");
+        const QStringList docks{QStringLiteral("selectionDockWidget"), QStringLiteral("connectionDockWidget"),
+                                QStringLiteral("healthStateDockWidget"), QStringLiteral("dspDockWidget"),
+                                QStringLiteral("validationDockWidget")};
+        for (const QString& dock : docks)
+            for (const char* state : {"docked", "folded", "floated and docked again"})
+                QTest::addRow("%s, %s", qPrintable(dock), state) << dock << QString::fromLatin1(state);
+        // The connection dock takes the name of the source chosen after the window is made.
+        QTest::newRow("connectionDockWidget, retitled by the source") << "connectionDockWidget" << "retitled";
+        QTest::newRow("connectionDockWidget, retitled then folded") << "connectionDockWidget" << "retitled, folded";
+        QTest::newRow("a dock made later, docked") << "" << "docked";
+        QTest::newRow("a dock made later, floated and docked again") << "" << "floated and docked again";
+    }
+
+    // Each button of a dock's title (fold, open again, float, dock, close), on the dock or on
+    // its folded title, is reached by Tab, says what it does to which dock (tool tip and
+    // screen reader alike) and is large enough for the keyboard's ring to be seen; so too
+    // after the dock floated and came back, and on a dock made after the window.
+    void everyDockTitleButtonIsNamedAndRingable()
+    {
+        QFETCH(QString, dock);
+        QFETCH(QString, state);
+        // Below this side the ring around a button is a speck beside the title's text.
+        static constexpr int ringableSide = 16;
+        CustomDockWidget* shown = nullptr;
+        if (dock.isEmpty()) {
+            // Goes with the window.
+            shown = new CustomDockWidget(window());
+            shown->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable
+                               | QDockWidget::DockWidgetFloatable);
+            shown->setWidget(new QLineEdit);
+            window()->addDockWidget(Qt::LeftDockWidgetArea, shown);
+            shown->setWindowTitle(QStringLiteral("Dock ajouté"));
+        } else {
+            shown = window()->findChild<CustomDockWidget*>(dock);
+        }
+        QVERIFY(shown);
+        if (state.startsWith(QLatin1String("retitled"))) {
+            const Configuration settings{{QStringLiteral("Protocol"), QStringLiteral("TCP/IP")},
+                                         {QStringLiteral("IPAddress"), QStringLiteral("127.0.0.1")},
+                                         {QStringLiteral("TCPPort"), 18501}};
+            controller()->createDataSource(QStringLiteral("VR7 Driver"), false, settings);
+            QVERIFY(controller()->isDataSourceActive());
+            QTRY_VERIFY(shown->windowTitle().contains(QStringLiteral("VR7 Driver")));
+        }
+        shown->show();
+        QTRY_VERIFY(shown->isVisible());
+        const QString title = shown->windowTitle();
+        QVERIFY(!title.isEmpty());
+
+        QStringList faults;
+        const auto checkNames = [&faults, &title](CustomTitleBar* bar) {
+            QStringList names;
+            for (QAbstractButton* button : bar->findChildren<QAbstractButton*>()) {
+                if (!button->isVisible())
+                    continue;
+                const QString name = button->accessibleName();
+                if (name.isEmpty() || !name.contains(title) || button->toolTip() != name)
+                    faults << QStringLiteral("name \"%1\", tool tip \"%2\"").arg(name, button->toolTip());
+                if (button->width() < ringableSide || button->height() < ringableSide)
+                    faults << QStringLiteral("%1: %2 x %3 px").arg(name).arg(button->width()).arg(button->height());
+                names << name;
+            }
+            const int shownButtons = names.size();
+            // Each says a different thing.
+            if (names.removeDuplicates() > 0)
+                faults << QStringLiteral("buttons named alike: %1").arg(names.join(QStringLiteral(", ")));
+            return shownButtons;
+        };
+
+        CustomTitleBar* bar = shown->titleBar();
+        if (state.endsWith(QLatin1String("folded"))) {
+            shown->collapse();
+            QTRY_VERIFY(!shown->isVisible());
+            bar = nullptr;
+            for (MinimizationArea* area : window()->findChildren<MinimizationArea*>())
+                if (CustomTitleBar* folded = area->titleBar(shown))
+                    bar = folded;
+            QVERIFY(bar);
+            QTRY_VERIFY(bar->isVisible());
+        } else if (state == QLatin1String("floated and docked again")) {
+            bar->button(CustomTitleBar::UndockButton)->click();
+            QTRY_VERIFY(shown->isFloating() && shown->isVisible());
+            QTRY_VERIFY(bar->button(CustomTitleBar::DockButton)->isVisible());
+            // The floating dock's own buttons, its "dock" among them.
+            QVERIFY(checkNames(bar) >= 2);
+            bar->button(CustomTitleBar::DockButton)->click();
+            QTRY_VERIFY(!shown->isFloating());
+            // The floating dock was the window the keyboard worked in.
+            QVERIFY(KeyboardOperator::activate(window()));
+            shown->show();
+            QTRY_VERIFY(shown->isVisible());
+        }
+        QTRY_VERIFY(bar->isVisible());
+        QCoreApplication::processEvents();
+
+        const QList<QWidget*> stops = walk(tabBar());
+        QVERIFY(!stops.isEmpty());
+        QVERIFY(checkNames(bar) >= 2);
+        for (QAbstractButton* button : bar->findChildren<QAbstractButton*>())
+            if (button->isVisible() && !stops.contains(button))
+                faults << QStringLiteral("not reached: %1").arg(button->accessibleName());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
     }
 
     void everyPlotOfALongListIsWalkedInOrder_data()

@@ -20,14 +20,43 @@ public:
     {
         auto* button = new QPushButton(q);
         button->setFlat(true);
-        button->setFixedSize(10, 10);
+        // Large enough for the keyboard's ring around it to be seen, small beside the title.
+        button->setFixedSize(CustomTitleBar::ButtonSide, CustomTitleBar::ButtonSide);
         button->setIcon(QIcon(iconPath));
-        button->setIconSize(QSize(10, 10));
+        button->setIconSize(QSize(CustomTitleBar::ButtonSide - 4, CustomTitleBar::ButtonSide - 4));
         // Reached by Tab as a tool bar's buttons are (a folded dock opens again from the
         // keyboard); a click leaves the focus where the operator works.
         button->setFocusPolicy(Qt::TabFocus);
         m_buttons.insert(id, button);
         return button;
+    }
+
+    // What each button does to the dock of that title, for the tool tip and for a screen
+    // reader: an icon alone says nothing to either.
+    static QString purpose(CustomTitleBar::ButtonId id, const QString& title)
+    {
+        switch (id) {
+        case CustomTitleBar::CollapseButton:
+            return CustomTitleBar::tr("Réduire le dock « %1 »").arg(title);
+        case CustomTitleBar::ExpandButton:
+            return CustomTitleBar::tr("Rouvrir le dock « %1 »").arg(title);
+        case CustomTitleBar::DockButton:
+            return CustomTitleBar::tr("Ancrer le dock « %1 » dans la fenêtre").arg(title);
+        case CustomTitleBar::UndockButton:
+            return CustomTitleBar::tr("Détacher le dock « %1 »").arg(title);
+        case CustomTitleBar::CloseButton:
+            return CustomTitleBar::tr("Fermer le dock « %1 »").arg(title);
+        }
+        return QString();
+    }
+
+    void nameButtons(const QString& title)
+    {
+        for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it) {
+            const QString text = purpose(it.key(), title);
+            it.value()->setToolTip(text);
+            it.value()->setAccessibleName(text);
+        }
     }
 
     QAbstractButton* getButton(CustomTitleBar::ButtonId id) const
@@ -68,6 +97,7 @@ CustomTitleBar::CustomTitleBar(QWidget* parent)
         d->m_layout->addWidget(button);
         connect(button, &QAbstractButton::clicked, this, entry.signal);
     }
+    d->nameButtons(QString());
 }
 
 CustomTitleBar::~CustomTitleBar() = default;
@@ -98,6 +128,7 @@ QString CustomTitleBar::title() const
 void CustomTitleBar::setTitle(QString title)
 {
     d->m_titleLabel->setText(title);
+    d->nameButtons(title);
 }
 
 void CustomTitleBar::paintEvent(QPaintEvent* event)
