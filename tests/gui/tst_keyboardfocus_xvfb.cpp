@@ -3,22 +3,16 @@
 #include "KeyboardOperator.h"
 #include "ProgramFixture.h"
 #include "Screenshots.h"
-#include "StationFile.h"
-#include "TreeItemSearch.h"
+#include "StationFileImport.h"
 
 #include "actions/ActionManager.h"
 #include "application/HalvorenApplication.h"
 #include "mainwindow/MainWindow.h"
-#include "tree/SelectionTreeWidgetItem.h"
 #include "visualization/VisualizationPlotWidget.h"
 #include "visualization/VisualizationWidget.h"
 #include "widgets/ToastWidget.h"
 #include "widgets/docks/CustomDockWidget.h"
 #include "widgets/docks/CustomTitleBar.h"
-
-#include "DataSourceController.h"
-#include "IDataManager.h"
-#include "io/ImportDataController.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -103,20 +97,12 @@ private Q_SLOTS:
     void aPlotsFoldButtonIsScrolledIntoView()
     {
         QTemporaryDir folder;
-        const QString path = folder.filePath(QStringLiteral("XX.TST.00.2026.349.mseed"));
         const QStringList channels{QStringLiteral("BDF"), QStringLiteral("LDO"), QStringLiteral("LKO"),
                                    QStringLiteral("LWS"), QStringLiteral("LWD"), QStringLiteral("LIO"),
                                    QStringLiteral("LII"), QStringLiteral("LCE")};
-        QVERIFY(StationFile::write(path, channels, 1765800000000000LL));
-        const IDataManager* data = DataSourceController::instance()->getDataManager();
-        m_program->application()->getImportDataController()->loadNodes(path);
-        QTRY_VERIFY(!data->getImportAvailableNodesItemsRoot().isEmpty());
-        QTreeWidgetItem* root = data->getImportAvailableNodesItemsRoot().constLast();
-        for (const QString& channel : channels) {
-            SelectionTreeWidgetItem* item = TreeItemSearch::find(root, channel);
-            QVERIFY2(item, qPrintable(channel));
-            item->setCheckState(0, Qt::Checked);
-        }
+        const QString opening = StationFileImport::open(
+            m_program->application(), folder.filePath(QStringLiteral("XX.TST.00.2026.349.mseed")), channels);
+        QVERIFY2(opening.isEmpty(), qPrintable(opening));
         auto* view = window()->findChild<VisualizationWidget*>();
         QTRY_COMPARE_WITH_TIMEOUT(view->plotWidgets().size(), channels.size(), 10000);
         auto* area = view->findChild<QScrollArea*>(QStringLiteral("scrollArea"));

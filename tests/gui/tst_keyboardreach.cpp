@@ -1,7 +1,7 @@
 #include "HalvorenGuiTest.h"
 #include "KeyboardOperator.h"
 #include "ProgramFixture.h"
-#include "StationFile.h"
+#include "StationFileImport.h"
 #include "TreeItemSearch.h"
 #include "Vr7PluginInstallation.h"
 #include "Vr7Simulator.h"
@@ -21,7 +21,6 @@
 
 #include "DataSourceController.h"
 #include "IDataManager.h"
-#include "io/ImportDataController.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSlider>
@@ -128,8 +127,6 @@ class TestKeyboardReach : public QObject
                               QStringLiteral("LWS"), QStringLiteral("LWD"), QStringLiteral("LIO"),
                               QStringLiteral("LII"), QStringLiteral("LCE")};
         const QStringList channels = all.mid(0, count);
-        const QString path = m_folder.filePath(QStringLiteral("XX.TST.00.2026.349-%1.mseed").arg(count));
-        QVERIFY(StationFile::write(path, channels, 1765800000000000LL));
         const IDataManager* data = controller()->getDataManager();
         // The plots of the files opened before go: the view shows these channels only.
         const std::function<void(QTreeWidgetItem*)> untick = [&untick](QTreeWidgetItem* item) {
@@ -140,15 +137,10 @@ class TestKeyboardReach : public QObject
         };
         for (QTreeWidgetItem* opened : data->getImportAvailableNodesItemsRoot())
             untick(opened);
-        const int roots = data->getImportAvailableNodesItemsRoot().size();
-        m_program->application()->getImportDataController()->loadNodes(path);
-        QTRY_VERIFY(data->getImportAvailableNodesItemsRoot().size() > roots);
-        QTreeWidgetItem* root = data->getImportAvailableNodesItemsRoot().constLast();
-        for (const QString& channel : channels) {
-            SelectionTreeWidgetItem* item = TreeItemSearch::find(root, channel);
-            QVERIFY2(item, qPrintable(channel));
-            item->setCheckState(0, Qt::Checked);
-        }
+        const QString opening = StationFileImport::open(
+            m_program->application(), m_folder.filePath(QStringLiteral("XX.TST.00.2026.349-%1.mseed").arg(count)),
+            channels);
+        QVERIFY2(opening.isEmpty(), qPrintable(opening));
         auto* view = window()->findChild<VisualizationWidget*>();
         QTRY_COMPARE_WITH_TIMEOUT(view->plotWidgets().size(), count, 10000);
         for (VisualizationPlotWidget* plot : view->plotWidgets())

@@ -53,6 +53,24 @@ class TestSourceCommands : public QObject
         QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), connection, 5000);
         QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), acquisition, 5000);
     }
+    // A recent source of the fake driver on that port, with the configuration's other entries.
+    ConnectionConfigurationManager* addRecentSource(const QString& port, Configuration entries = {})
+    {
+        entries.insert(QStringLiteral("port"), port);
+        ConnectionConfigurationManager* recent = m_program->application()->getConnectionConfigurationManager();
+        recent->addConfiguration(QStringLiteral("FakeDriver"), QStringLiteral("2.1.0"), QStringLiteral("Fake ") + port,
+                                 entries);
+        return recent;
+    }
+    // The window started; its submenu of recent sources, null when it has none.
+    QMenu* startWindowWithRecentSources()
+    {
+        MainWindow* window = m_program->startWindow();
+        for (QMenu* menu : window->findChildren<QMenu*>())
+            if (menu->title() == QStringLiteral("Sources de données récentes"))
+                return menu;
+        return nullptr;
+    }
     bool waitForCommand(const QString& prefix)
     {
         return QTest::qWaitFor(
@@ -320,15 +338,8 @@ void TestSourceCommands::commandsRestWhileTheSourceIsLetGo()
 // source chosen is made then, alone, and connects as its entry asks.
 void TestSourceCommands::aSourceChosenWhileTheFormerIsLetGoComesOnceItIsGone()
 {
-    ConnectionConfigurationManager* recent = m_program->application()->getConnectionConfigurationManager();
-    recent->addConfiguration(QStringLiteral("FakeDriver"), QStringLiteral("2.1.0"), QStringLiteral("Fake COM7"),
-                             Configuration{{QStringLiteral("port"), QStringLiteral("COM7")},
-                                           {QStringLiteral("autoConnect"), true}});
-    MainWindow* window = m_program->startWindow();
-    QMenu* recentMenu = nullptr;
-    for (QMenu* menu : window->findChildren<QMenu*>())
-        if (menu->title() == QStringLiteral("Sources de données récentes"))
-            recentMenu = menu;
+    addRecentSource(QStringLiteral("COM7"), Configuration{{QStringLiteral("autoConnect"), true}});
+    QMenu* recentMenu = startWindowWithRecentSources();
     QVERIFY(recentMenu);
     createSource();
     IFakeDataSourceControl* first = fakeSource();
@@ -359,16 +370,9 @@ void TestSourceCommands::aSourceChosenWhileTheFormerIsLetGoComesOnceItIsGone()
 
 void TestSourceCommands::recentConnectionRecreatesTheSource()
 {
-    ConnectionConfigurationManager* recent = m_program->application()->getConnectionConfigurationManager();
-    recent->addConfiguration(QStringLiteral("FakeDriver"), QStringLiteral("2.1.0"), QStringLiteral("Fake COM7"),
-                             Configuration{{QStringLiteral("port"), QStringLiteral("COM7")}});
-    recent->addConfiguration(QStringLiteral("FakeDriver"), QStringLiteral("2.1.0"), QStringLiteral("Fake COM8"),
-                             Configuration{{QStringLiteral("port"), QStringLiteral("COM8")}});
-    MainWindow* window = m_program->startWindow();
-    QMenu* recentMenu = nullptr;
-    for (QMenu* menu : window->findChildren<QMenu*>())
-        if (menu->title() == QStringLiteral("Sources de données récentes"))
-            recentMenu = menu;
+    addRecentSource(QStringLiteral("COM7"));
+    addRecentSource(QStringLiteral("COM8"));
+    QMenu* recentMenu = startWindowWithRecentSources();
     QVERIFY(recentMenu);
     QCOMPARE(recentMenu->actions().size(), 2);
     QVERIFY(recentMenu->actions().at(1)->text().contains(QStringLiteral("COM7")));
@@ -396,10 +400,8 @@ void TestSourceCommands::recentEntryConnectsOnlyWhenItAndTheConfigurationAsk()
     QFETCH(bool, useAutoConnect);
     QFETCH(bool, configurationAutoConnect);
 
-    ConnectionConfigurationManager* recent = m_program->application()->getConnectionConfigurationManager();
-    recent->addConfiguration(QStringLiteral("FakeDriver"), QStringLiteral("2.1.0"), QStringLiteral("Fake COM9"),
-                             Configuration{{QStringLiteral("port"), QStringLiteral("COM9")},
-                                           {QStringLiteral("autoConnect"), configurationAutoConnect}});
+    ConnectionConfigurationManager* recent =
+        addRecentSource(QStringLiteral("COM9"), Configuration{{QStringLiteral("autoConnect"), configurationAutoConnect}});
     CreateDataSourceAction entry(QStringLiteral("FakeDriver: Fake COM9"), nullptr);
     entry.setConnectionConfigurationManager(recent);
     entry.setConfiguration(recent->getConnectionConfigurationInfos().first());
