@@ -383,10 +383,15 @@ private slots:
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<bool>("cameByTab");
-        QTest::newRow("the acquisition's start") << "startAcquisitionToolButton" << false;
-        QTest::newRow("the acquisition's stop") << "stopAcquisitionToolButton" << false;
-        QTest::newRow("a panel's button, come to by Tab") << "last" << true;
-        QTest::newRow("a panel's button, given the focus") << "last" << false;
+        // Hidden rather than disabled: ■ gone with its run, a panel folded away.
+        QTest::addColumn<bool>("hidden");
+        QTest::newRow("the acquisition's start") << "startAcquisitionToolButton" << false << false;
+        QTest::newRow("the acquisition's stop") << "stopAcquisitionToolButton" << false << false;
+        QTest::newRow("a panel's button, come to by Tab") << "last" << true << false;
+        QTest::newRow("a panel's button, given the focus") << "last" << false << false;
+        QTest::newRow("a button before another, come to by Tab") << "first" << true << false;
+        QTest::newRow("a button before another, hidden, come to by Tab") << "first" << true << true;
+        QTest::newRow("a button before another, hidden, given the focus") << "first" << false << true;
     }
 
     // A control holding the focus as it is disabled (a command run, a link gone) leaves the
@@ -397,6 +402,7 @@ private slots:
     {
         QFETCH(QString, control);
         QFETCH(bool, cameByTab);
+        QFETCH(bool, hidden);
         DataSourceController::instance()->createDataSource(QStringLiteral("FakeDriver"), false,
                                                            Configuration{{QStringLiteral("port"), QStringLiteral("COM3")}});
         QVERIFY(showActive());
@@ -406,18 +412,24 @@ private slots:
         // Where the operator came from, when he came by Tab.
         QWidget* field = nullptr;
         std::function<void()> disable;
-        if (control == QLatin1String("last")) {
+        if (control == QLatin1String("last") || control == QLatin1String("first")) {
             dock.reset(new QDockWidget(window()));
             auto* panel = new QWidget;
             auto* row = new QHBoxLayout(panel);
             row->addWidget(new QLineEdit);
-            row->addWidget(new QPushButton(QStringLiteral("un")));
-            button = new QPushButton(QStringLiteral("deux"));
-            row->addWidget(button);
+            auto* one = new QPushButton(QStringLiteral("un"));
+            auto* two = new QPushButton(QStringLiteral("deux"));
+            row->addWidget(one);
+            row->addWidget(two);
+            // "first": the next control of the chain is a button (■ then ▶).
+            button = control == QLatin1String("first") ? one : two;
             dock->setWidget(panel);
             window()->addDockWidget(Qt::LeftDockWidgetArea, dock.data());
             dock->show();
-            disable = [button] { button->setEnabled(false); };
+            if (hidden)
+                disable = [button] { button->hide(); };
+            else
+                disable = [button] { button->setEnabled(false); };
         } else {
             button = child<QWidget>(control);
             QVERIFY(button);
@@ -446,7 +458,7 @@ private slots:
         button->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(button->hasFocus());
         disable();
-        QVERIFY(!button->isEnabled());
+        QVERIFY(!button->isEnabled() || !button->isVisible());
         // Qt's own move, then the one made once the owner's change is through.
         QCoreApplication::processEvents();
         QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget() != button);

@@ -107,6 +107,8 @@ private Q_SLOTS:
     void keyboardRunsAndSavesASineValidation();
     void tabReachesWhatTheConnectionAndTheChoiceAdded();
     void spaceOnTheRunsStopStartsNoOtherRun();
+    void spaceOnTheStopOfARunningSineStartsNoOtherRun_data();
+    void spaceOnTheStopOfARunningSineStartsNoOtherRun();
     void validationFilesCarryTheDeviceCodes_data();
     void validationFilesCarryTheDeviceCodes();
     void validationOfAnotherDeviceIsRefused();
@@ -572,6 +574,77 @@ void TestScenarioCalibrationSine::spaceOnTheRunsStopStartsNoOtherRun()
     QCoreApplication::processEvents();
     QVERIFY(!calibrations()->isCalibrationRunning());
     QVERIFY(!received("PVR7CALSINSTART"));
+}
+
+void TestScenarioCalibrationSine::spaceOnTheStopOfARunningSineStartsNoOtherRun_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::newRow("click on the start") << QStringLiteral("click");
+    QTest::newRow("Space on the start") << QStringLiteral("space");
+    QTest::newRow("Return on the start") << QStringLiteral("return");
+}
+
+// A sine running, however it was started: Space on ■ stops it, and the focus then rests where
+// a key starts nothing; ▶, enabled again by the stop, is not where it goes, so a second Space
+// sends nothing to the device.
+void TestScenarioCalibrationSine::spaceOnTheStopOfARunningSineStartsNoOtherRun()
+{
+    QFETCH(QString, start);
+    connectOverTcp();
+    MainWindow* window = m_program->window();
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    selectChannels({QStringLiteral("BDF")}, Qt::Checked);
+    ValidationWidget* validation = validationDock();
+    QVERIFY(validation);
+    CustomDockWidget* validationDockWidget = nullptr;
+    for (QWidget* up = validation; up && !validationDockWidget; up = up->parentWidget())
+        validationDockWidget = qobject_cast<CustomDockWidget*>(up);
+    QVERIFY(validationDockWidget);
+    if (!validation->isVisible())
+        validationDockWidget->toggleShowAction()->trigger();
+    QTRY_VERIFY(validation->isVisible());
+    chooseCalibration(validation, QStringLiteral("Sinus"),
+                      {{SinusCalibrationParameter::FREQUENCY_KEY, 500}, {SinusCalibrationParameter::REPEAT_KEY, 200}});
+    auto* execute = child<QAbstractButton>(validation, "executeToolButton");
+    auto* cancel = child<QAbstractButton>(validation, "cancelToolButton");
+    QTRY_VERIFY_WITH_TIMEOUT(execute->isEnabled(), 20000);
+    const auto focusName = [] {
+        QWidget* focus = QApplication::focusWidget();
+        return focus ? QStringLiteral("%1 (%2)").arg(focus->objectName(), focus->metaObject()->className())
+                     : QStringLiteral("nothing");
+    };
+
+    m_simulator->clearHistory();
+    if (start == QLatin1String("click")) {
+        QTest::mouseClick(execute, Qt::LeftButton);
+    } else {
+        child<QComboBox>(validation, "calibrationComboBox")->setFocus(Qt::TabFocusReason);
+        QVERIFY(KeyboardOperator::tabTo(execute));
+        QTest::keyClick(execute, start == QLatin1String("space") ? Qt::Key_Space : Qt::Key_Return);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(received("PVR7CALSINSTART,500,"), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(calibrations()->isCalibrationRunning() && !execute->isEnabled(), 20000);
+
+    QVERIFY(KeyboardOperator::tabTo(cancel));
+    KeyboardOperator::press(Qt::Key_Space);
+    QTRY_VERIFY_WITH_TIMEOUT(!calibrations()->isCalibrationRunning(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(execute->isEnabled(), 20000);
+    QCoreApplication::processEvents();
+    QWidget* focus = QApplication::focusWidget();
+    // ■ keeps it (a second press stops nothing more), else a control where a key starts nothing.
+    QVERIFY2(focus == cancel || (focus && !qobject_cast<QPushButton*>(focus) && !qobject_cast<QToolButton*>(focus)),
+             qPrintable(focusName()));
+
+    m_simulator->clearHistory();
+    QSignalSpy calibrationState(calibrations(), &CalibrationManager::calibrationStateChanged);
+    KeyboardOperator::press(Qt::Key_Space);
+    // A run started would have changed the manager's state well within this bound.
+    QVERIFY(!calibrationState.wait(3000));
+    QVERIFY(!calibrations()->isCalibrationRunning());
+    const QList<QByteArray> sent = m_simulator->receivedSentences();
+    for (const QByteArray& sentence : sent)
+        QVERIFY2(!sentence.startsWith("PVR7CAL"), sentence.constData());
 }
 
 void TestScenarioCalibrationSine::validationFilesCarryTheDeviceCodes_data()
