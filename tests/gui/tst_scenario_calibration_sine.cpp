@@ -558,9 +558,10 @@ void TestScenarioCalibrationSine::spaceOnTheRunsStopStartsNoOtherRun()
     m_simulator->clearHistory();
     QTest::keyClick(execute, Qt::Key_Space);
     QTRY_VERIFY_WITH_TIMEOUT(received("PVR7CALSINSTART,500,"), 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(cancel->isEnabled(), 20000);
-    QCoreApplication::processEvents();
-    QVERIFY2(harmless(QApplication::focusWidget()), qPrintable(focusName()));
+    // ▶ is disabled once the run is known started, which may come after the device's answer;
+    // the focus is then moved on once the window's events are through.
+    QTRY_VERIFY_WITH_TIMEOUT(!execute->isEnabled(), 20000);
+    QTRY_VERIFY2(harmless(QApplication::focusWidget()), qPrintable(focusName()));
 
     QVERIFY(KeyboardOperator::tabTo(cancel));
     QTest::keyClick(cancel, Qt::Key_Space);

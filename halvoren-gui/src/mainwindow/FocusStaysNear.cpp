@@ -95,14 +95,15 @@ QWidget* FocusStaysNear::harmlessAfter(QWidget* left) const
 
 bool FocusStaysNear::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut && watched->isWidgetType() && !static_cast<QWidget*>(watched)->isEnabled()) {
-        // Qt moves the focus on before the control hears it is disabled. The control's owner
-        // may enable its neighbour just after (▶ and ■ trade their states): the place is
-        // looked for once the owner's change is through.
+    if (event->type() == QEvent::FocusOut && watched->isWidgetType()
+        && leftUnreachable(static_cast<QWidget*>(watched))) {
+        // Qt moves the focus on before the control hears it is disabled or hidden. The
+        // control's owner may enable its neighbour just after (▶ and ■ trade their states):
+        // the place is looked for once the owner's change is through.
         QPointer<QWidget> left = static_cast<QWidget*>(watched);
         QPointer<QWidget> movedTo = QApplication::focusWidget();
         QTimer::singleShot(0, this, [this, left, movedTo] {
-            if (!left || left->isEnabled() || QApplication::focusWidget() != movedTo)
+            if (!left || !leftUnreachable(left) || QApplication::focusWidget() != movedTo)
                 return;
             if (QWidget* harmless = harmlessAfter(left)) {
                 if (harmless != movedTo)
@@ -114,4 +115,14 @@ bool FocusStaysNear::eventFilter(QObject* watched, QEvent* event)
         });
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool FocusStaysNear::leftUnreachable(const QWidget* control)
+{
+    if (!control->isEnabled())
+        return true;
+    // Hidden itself or with its panel, its window still shown: a window closed or left hands
+    // its focus to the next window, which is Qt's to choose.
+    const QWidget* window = control->window();
+    return !control->isVisible() && window->isVisible() && window == QApplication::activeWindow();
 }
