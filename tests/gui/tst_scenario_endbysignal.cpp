@@ -29,6 +29,9 @@
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QElapsedTimer>
+#include <QDialog>
+#include <QLabel>
+#include <QTimer>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -103,6 +106,19 @@ public:
                 if (!failure.isEmpty())
                     QCoreApplication::exit(3);
             });
+            // What the operator sees of the end's wait, as it shows and goes.
+            QTimer sight;
+            bool boxSeen = false;
+            QObject::connect(&sight, &QTimer::timeout, &window, [&] {
+                const auto* box = window.findChild<QDialog*>(QStringLiteral("sourceUnloadAtQuitBox"));
+                const bool shown = box && box->isVisible();
+                if (shown && !boxSeen)
+                    print(QStringLiteral("wait shown: ") + box->findChild<QLabel*>()->text());
+                else if (!shown && boxSeen && window.isVisible())
+                    print(QStringLiteral("wait gone, the window still shown"));
+                boxSeen = shown;
+            });
+            sight.start(20);
             code = application.exec();
             print(QStringLiteral("loop ended: %1").arg(code));
         }
@@ -389,6 +405,11 @@ private Q_SLOTS:
             QVERIFY2(output.contains(QStringLiteral("Fermeture : attente de la réponse de l'appareil à l'arrêt de "
                                                     "l'étalonnage…")),
                      qPrintable(what));
+            // Shown in a window as the quit by the menu shows it, and kept until the window goes.
+            QVERIFY2(output.contains(QStringLiteral("wait shown: Fermeture : attente de la réponse de l'appareil à "
+                                                    "l'arrêt de l'étalonnage…\n")),
+                     qPrintable(what));
+            QVERIFY2(!output.contains(QStringLiteral("wait gone, the window still shown")), qPrintable(what));
             QVERIFY2(clock.elapsed() < 5000 + DataSourceController::DefaultShutdownTimeout + 15000,
                      qPrintable(QString::number(clock.elapsed())));
         }
