@@ -1,12 +1,11 @@
 #include "SourceUnloadAtQuit.h"
 
-#include "application/HalvorenApplication.h"
-
 #include "DataSourceController.h"
 #include "log/LoggerFactory.h"
 #include "utils/qt/ShownQuestions.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
@@ -53,7 +52,7 @@ bool SourceUnloadAtQuit::allowsClose()
     HALVOREN_LOG(LoggerFactory::instance().getLogger(QStringLiteral("SourceUnloadAtQuit")), LogLevels::Info,
                  m_waitText);
     QTimer::singleShot(boxDelayMSecs, this, [this] {
-        if (m_waiting && !HalvorenApplication::isEndingWithoutQuestion())
+        if (m_waiting)
             showBox();
     });
     return false;
@@ -70,12 +69,23 @@ void SourceUnloadAtQuit::onUnloaded()
     m_window->close();
 }
 
+bool SourceUnloadAtQuit::eventFilter(QObject* watched, QEvent* event)
+{
+    // The box goes with the wait it tells of, not with the questions an end closes.
+    if (watched == m_box && event->type() == QEvent::Close && m_waiting) {
+        event->ignore();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 void SourceUnloadAtQuit::showBox()
 {
     if (!m_box) {
         // No button: the wait is bounded, and the source is already being let go.
         m_box = new QDialog(m_window);
         m_box->setObjectName(QStringLiteral("sourceUnloadAtQuitBox"));
+        m_box->installEventFilter(this);
         m_box->setWindowTitle(tr("Fermeture de HALVOREN"));
         auto* layout = new QVBoxLayout(m_box);
         m_label = new QLabel(m_box);

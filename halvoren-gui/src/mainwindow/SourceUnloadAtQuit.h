@@ -12,8 +12,9 @@ class QWidget;
 // source is let go first, its device perhaps still to answer (a calibration's stop, whose
 // answer alone settles it) before its link closes. The window stays meanwhile, a small box
 // saying what it waits for; the close comes back once the source is gone, which the
-// controller bounds. Nothing waits on the window's thread. In an end without question
-// (HalvorenApplication::endWithoutQuestion) the wait is told in the log only.
+// controller bounds. Nothing waits on the window's thread. An end without question (a
+// signal, HalvorenApplication::endWithoutQuestion) shows the same box: its rounds of closes
+// leave it, as it goes with the wait alone.
 class SourceUnloadAtQuit : public QObject
 {
     Q_OBJECT
@@ -26,6 +27,9 @@ public:
     // The source is being let go for a close, or went for it: the saves were let through
     // already, and the operator's answers stand.
     bool isUnderWay() const { return m_waiting || m_done; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void onUnloaded();
