@@ -631,6 +631,8 @@ void TestScenarioCalibrationSine::spaceOnTheStopOfARunningSineStartsNoOtherRun()
     KeyboardOperator::press(Qt::Key_Space);
     QTRY_VERIFY_WITH_TIMEOUT(!calibrations()->isCalibrationRunning(), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(execute->isEnabled(), 20000);
+    // The stop's own sentence, which may reach the device after the run is known stopped.
+    QTRY_VERIFY_WITH_TIMEOUT(received("PVR7CALSTOP"), 20000);
     QCoreApplication::processEvents();
     QWidget* focus = QApplication::focusWidget();
     // ■ keeps it (a second press stops nothing more), else a control where a key starts nothing.
