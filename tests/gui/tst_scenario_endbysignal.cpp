@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QElapsedTimer>
 #include <QDialog>
 #include <QLabel>
@@ -106,9 +107,11 @@ public:
                 if (!failure.isEmpty())
                     QCoreApplication::exit(3);
             });
-            // What the operator sees of the end's wait, as it shows and goes.
+            // What the operator sees of the end's waits, as they show and go: the device's,
+            // and the saves' with the buttons it offers.
             QTimer sight;
             bool boxSeen = false;
+            bool savesSeen = false;
             QObject::connect(&sight, &QTimer::timeout, &window, [&] {
                 const auto* box = window.findChild<QDialog*>(QStringLiteral("sourceUnloadAtQuitBox"));
                 const bool shown = box && box->isVisible();
@@ -117,6 +120,18 @@ public:
                 else if (!shown && boxSeen && window.isVisible())
                     print(QStringLiteral("wait gone, the window still shown"));
                 boxSeen = shown;
+                const auto* saves = window.findChild<QMessageBox*>(QStringLiteral("savesAtQuitBox"));
+                const bool savesShown = saves && saves->isVisible();
+                if (savesShown && !savesSeen) {
+                    QStringList offered;
+                    for (const QAbstractButton* button : saves->buttons())
+                        if (button->isVisible())
+                            offered << button->text();
+                    print(QStringLiteral("saves shown: %1 [%2]").arg(saves->text(), offered.join(QStringLiteral(", "))));
+                } else if (!savesShown && savesSeen && window.isVisible()) {
+                    print(QStringLiteral("saves gone, the window still shown"));
+                }
+                savesSeen = savesShown;
             });
             sight.start(20);
             code = application.exec();
@@ -188,7 +203,8 @@ private:
         HalvorenApplication* application = HalvorenApplication::instance();
         ActionManager* commands = application->getActionManager();
         if (situation == QLatin1String("settings save")) {
-            disk.reset(new SlowDisk(m_installation + QStringLiteral("/bin"), 300, 1000));
+            // Slow enough that the save outlasts, on a loaded machine, the delay before its box shows.
+            disk.reset(new SlowDisk(m_installation + QStringLiteral("/bin"), 300, 3000));
             RecordingController* recording = application->getRecordingController();
             recording->setFolder(StoredFolder);
             recording->updateSettings();
@@ -435,6 +451,13 @@ private Q_SLOTS:
             QVERIFY2(!filesUnder(folder.path() + QStringLiteral("/records"), {QStringLiteral("*.00c")}).isEmpty(),
                      qPrintable(what));
         if (situation == QLatin1String("settings save")) {
+            // The save's wait shown as the quit by the menu shows it, kept until the window
+            // goes; nothing asked: only the end without waiting is offered.
+            QVERIFY2(output.contains(QStringLiteral("saves shown: Les préférences sont en cours d'enregistrement : "
+                                                    "HALVOREN se fermera dès qu'elles seront enregistrées. "
+                                                    "[Quitter sans attendre]\n")),
+                     qPrintable(what));
+            QVERIFY2(!output.contains(QStringLiteral("saves gone, the window still shown")), qPrintable(what));
             QFile stored(installation.path(QStringLiteral("bin/halvoren.properties")));
             QVERIFY(stored.open(QIODevice::ReadOnly));
             const QByteArray content = stored.readAll();
