@@ -12,6 +12,7 @@
 #include "utils/qt/WorkNamedAtQuit.h"
 #include "validation/ValidationWidget.h"
 
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -101,20 +102,27 @@ bool SavesAtQuit::allowsClose(HalvorenSettings* settings, ValidationWidget* vali
         showBox(underWayText());
         return false;
     }
+    showBoxUnlessEndedSoon();
+    return false;
+}
+
+void SavesAtQuit::showBoxUnlessEndedSoon()
+{
     // Saves that end at once close the window without a box flashing by.
     QTimer::singleShot(boxDelayMSecs, this, [this] {
-        if (m_waiting && !HalvorenApplication::isEndingWithoutQuestion() && (!m_box || !m_box->isVisible()))
+        if (m_waiting && (!m_box || !m_box->isVisible()))
             showBox(underWayText());
     });
-    return false;
 }
 
 void SavesAtQuit::waitUnasked()
 {
-    if (m_box)
-        m_box->hide();
+    // The box shown already loses its question: the end is not the operator's to refuse.
+    if (m_box && m_box->isVisible())
+        showBox(underWayText());
     if (m_unaskedWait)
         return;
+    showBoxUnlessEndedSoon();
     // A download may last hours: it is stopped at once, its records kept.
     stopNamedWorks();
     const HalvorenLogger logger = LoggerFactory::instance().getLogger(QStringLiteral("SavesAtQuit"));
@@ -314,8 +322,11 @@ void SavesAtQuit::showBox(const QString& text)
         connect(m_box, &QMessageBox::buttonClicked, this, &SavesAtQuit::onBoxButtonClicked);
         // Closed by its title bar or Alt+F4, the box is answered as by Escape.
         connect(m_box, &QDialog::finished, this, &SavesAtQuit::onBoxFinished);
+        m_stayButton = stay;
+        m_box->installEventFilter(this);
     }
     m_box->setText(text);
+    m_stayButton->setVisible(!HalvorenApplication::isEndingWithoutQuestion());
     const bool waits = m_settingsPending || m_validationsPending || m_writesPending;
     m_giveUpButton->setText(waits ? tr("Quitter sans attendre") : tr("Quitter quand même"));
     QStringList givenUp;
@@ -339,6 +350,21 @@ void SavesAtQuit::showBox(const QString& text)
     // Shown without waiting for an answer: the window's thread goes on, and a close given
     // meanwhile comes to the window, which leaves it to this box.
     ShownQuestions::instance().show(m_box);
+}
+
+bool SavesAtQuit::eventFilter(QObject* watched, QEvent* event)
+{
+    // In an end without question the box goes with the wait it tells of: neither the end's
+    // rounds of closes nor Escape (its hidden "Ne pas quitter") take it away.
+    if (watched == m_box && m_waiting && HalvorenApplication::isEndingWithoutQuestion()) {
+        const bool escape =
+            event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel);
+        if (event->type() == QEvent::Close || escape) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void SavesAtQuit::onBoxButtonClicked(QAbstractButton* button)

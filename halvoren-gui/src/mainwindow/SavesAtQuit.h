@@ -19,8 +19,9 @@ class ValidationWidget;
 // saved then given up, knowingly, and told). A failure is told there, in the program's language, before the
 // window goes. Nothing waits on the window's thread: the window is closed again once the
 // saves ended. What the operator prepared and has not applied (PreparedAtQuit) holds the close
-// until he answers the same box. In an end without question (HalvorenApplication::endWithoutQuestion) no box
-// shows: the saves are waited for up to UnaskedWaitMSecs, then given up as that button does.
+// until he answers the same box. In an end without question (HalvorenApplication::endWithoutQuestion) the
+// same box shows what is waited for, offering only to quit without waiting: the saves are waited for up to
+// UnaskedWaitMSecs, then given up as that button does.
 class SavesAtQuit : public QObject
 {
     Q_OBJECT
@@ -34,6 +35,9 @@ public:
     bool allowsClose(HalvorenSettings* settings, ValidationWidget* validations);
     // A close was put off for the saves under way: the next one is the box's to answer.
     bool isWaiting() const { return m_waiting; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void onSettingsSaveEnded(bool stored, const QString& cause, bool retrying);
@@ -58,6 +62,7 @@ private:
     // keeps the window.
     void onBoxFinished();
     void showBox(const QString& text);
+    void showBoxUnlessEndedSoon();
     QString underWayText() const;
 
     QWidget* const m_window;
@@ -65,6 +70,7 @@ private:
     QPointer<ValidationWidget> m_validations;
     QMessageBox* m_box = nullptr;
     QAbstractButton* m_giveUpButton = nullptr;
+    QAbstractButton* m_stayButton = nullptr;
     QTimer* m_unaskedWait = nullptr;
     // A close waits for the saves.
     bool m_waiting = false;
