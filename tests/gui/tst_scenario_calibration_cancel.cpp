@@ -1,22 +1,27 @@
 #include "CalibrationScenarioFixture.h"
 #include "HalvorenGuiTest.h"
+#include "KeyboardOperator.h"
 #include "LogCapture.h"
+#include "ProgramFixture.h"
 
 #include "actions/ActionManager.h"
 #include "application/HalvorenApplication.h"
 #include "mainwindow/MainWindow.h"
 #include "validation/ValidationWidget.h"
+#include "widgets/docks/CustomDockWidget.h"
 
 #include "calibration/CalibrationManager.h"
 #include "validation/ValidationManager.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QThread>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +36,27 @@ class TestScenarioCalibrationCancel : public CalibrationScenarioFixture
 private Q_SLOTS:
     void operatorEndLeavesTheCompletedRun_data();
     void operatorEndLeavesTheCompletedRun();
+    void spaceOnTheStopStartsNoOtherRun_data();
+    void spaceOnTheStopStartsNoOtherRun();
+
+private:
+    static CalibrationConfiguration runningParameters(const QString& kind);
 };
+
+CalibrationConfiguration TestScenarioCalibrationCancel::runningParameters(const QString& kind)
+{
+    if (kind == QLatin1String("Sinus"))
+        return {{SinusCalibrationParameter::FREQUENCY_KEY, 1000}, {SinusCalibrationParameter::REPEAT_KEY, 20}};
+    if (kind == QLatin1String("MLS"))
+        return {{MLSCalibrationParameter::ORDER_KEY, 10}, {MLSCalibrationParameter::REPEAT_KEY, 2}};
+    if (kind.startsWith(QLatin1String("Bruit"))) {
+        QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-2);
+        start.setTime(QTime(start.time().hour(), start.time().minute(), start.time().second()));
+        return {{NoiseSensorCalibrationParameter::STARTDATE_KEY, start},
+                {NoiseSensorCalibrationParameter::DURATION_KEY, QTime(0, 1)}};
+    }
+    return {};
+}
 
 void TestScenarioCalibrationCancel::operatorEndLeavesTheCompletedRun_data()
 {
@@ -74,18 +99,7 @@ void TestScenarioCalibrationCancel::operatorEndLeavesTheCompletedRun()
                        2);
         QVERIFY(!sentSince("PVR7CAL"));
     } else {
-        CalibrationConfiguration parameters;
-        if (kind == QLatin1String("Sinus"))
-            parameters = {{SinusCalibrationParameter::FREQUENCY_KEY, 1000}, {SinusCalibrationParameter::REPEAT_KEY, 20}};
-        else if (kind == QLatin1String("MLS"))
-            parameters = {{MLSCalibrationParameter::ORDER_KEY, 10}, {MLSCalibrationParameter::REPEAT_KEY, 2}};
-        else if (kind.startsWith(QLatin1String("Bruit"))) {
-            QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-2);
-            start.setTime(QTime(start.time().hour(), start.time().minute(), start.time().second()));
-            parameters = {{NoiseSensorCalibrationParameter::STARTDATE_KEY, start},
-                          {NoiseSensorCalibrationParameter::DURATION_KEY, QTime(0, 1)}};
-        }
-        chooseCalibration(validation, kind, parameters);
+        chooseCalibration(validation, kind, runningParameters(kind));
         auto* execute = child<QAbstractButton>(validation, "executeToolButton");
         QTRY_VERIFY_WITH_TIMEOUT(execute->isEnabled(), 20000);
         QTest::mouseClick(execute, Qt::LeftButton);
@@ -141,6 +155,68 @@ void TestScenarioCalibrationCancel::operatorEndLeavesTheCompletedRun()
                               QStringLiteral("La validation a été enregistrée"), 10000);
     verifyRecordHoldsTheSpan(span);
     QVERIFY(contentsOf(savedFile(QStringLiteral("validation.ini"))).startsWith("CalibrationType = Sinus\n"));
+}
+
+void TestScenarioCalibrationCancel::spaceOnTheStopStartsNoOtherRun_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char* kind : {"Sinus", "MLS", "Bruit capteur bouché", "Bruit capteur ouvert"})
+        QTest::newRow(kind) << QString::fromUtf8(kind);
+}
+
+// The operator at the validation dock with the keyboard alone: Space on ▶ starts a run, Space
+// on ■ stops it, and a second Space, where the focus rests then, starts nothing.
+void TestScenarioCalibrationCancel::spaceOnTheStopStartsNoOtherRun()
+{
+    QFETCH(QString, kind);
+    connectOverTcp();
+    QVERIFY(KeyboardOperator::activate(m_program->window()));
+    selectChannels({QStringLiteral("BDF")}, Qt::Checked);
+    ValidationWidget* validation = validationDock();
+    CustomDockWidget* dock = nullptr;
+    for (QWidget* up = validation; up && !dock; up = up->parentWidget())
+        dock = qobject_cast<CustomDockWidget*>(up);
+    QVERIFY(dock);
+    if (!validation->isVisible())
+        dock->toggleShowAction()->trigger();
+    QTRY_VERIFY(validation->isVisible());
+    chooseCalibration(validation, kind, runningParameters(kind));
+    auto* execute = child<QAbstractButton>(validation, "executeToolButton");
+    auto* cancel = child<QAbstractButton>(validation, "cancelToolButton");
+    QTRY_VERIFY_WITH_TIMEOUT(execute->isEnabled(), 20000);
+    const auto focusName = [] {
+        QWidget* focus = QApplication::focusWidget();
+        return focus ? QStringLiteral("%1 (%2)").arg(focus->objectName(), focus->metaObject()->className())
+                     : QStringLiteral("nothing");
+    };
+    QSignalSpy state(calibrations(), &CalibrationManager::calibrationStateChanged);
+
+    QVERIFY(KeyboardOperator::tabTo(execute));
+    KeyboardOperator::press(Qt::Key_Space);
+    QTRY_VERIFY_WITH_TIMEOUT(calibrations()->isCalibrationRunning(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState() == ACQUISITION_ON, 20000);
+
+    QVERIFY(KeyboardOperator::tabTo(cancel));
+    KeyboardOperator::press(Qt::Key_Space);
+    QTRY_VERIFY_WITH_TIMEOUT(!calibrations()->isCalibrationRunning()
+                                 && calibrations()->findChildren<QThread*>().isEmpty(),
+                             20000);
+    QTRY_VERIFY_WITH_TIMEOUT(execute->isEnabled(), 20000);
+    QCoreApplication::processEvents();
+    QWidget* focus = QApplication::focusWidget();
+    // ■ keeps it (a second press stops nothing more), else a control where a key starts nothing.
+    QVERIFY2(focus == cancel || (focus && !qobject_cast<QPushButton*>(focus) && !qobject_cast<QToolButton*>(focus)),
+             qPrintable(focusName()));
+
+    const int sentBefore = m_simulator->receivedSentences().size();
+    state.clear();
+    KeyboardOperator::press(Qt::Key_Space);
+    // A run started would have changed the manager's state well within this bound.
+    QVERIFY2(!state.wait(3000), qPrintable(focusName()));
+    QVERIFY(!calibrations()->isCalibrationRunning());
+    const QList<QByteArray> sent = m_simulator->receivedSentences().mid(sentBefore);
+    for (const QByteArray& sentence : sent)
+        QVERIFY2(!sentence.startsWith("PVR7CAL"), sentence.constData());
 }
 
 HALVOREN_GUI_TEST_MAIN(TestScenarioCalibrationCancel)
