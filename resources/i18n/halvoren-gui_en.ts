@@ -727,6 +727,38 @@
         <source>USI</source>
         <translation>SI</translation>
     </message>
+    <message>
+        <source>Zoomer sur les fréquences</source>
+        <translation>Zoom in on the frequencies</translation>
+    </message>
+    <message>
+        <source>Dézoomer sur les fréquences</source>
+        <translation>Zoom out on the frequencies</translation>
+    </message>
+    <message>
+        <source>Zoomer sur les amplitudes</source>
+        <translation>Zoom in on the amplitudes</translation>
+    </message>
+    <message>
+        <source>Dézoomer sur les amplitudes</source>
+        <translation>Zoom out on the amplitudes</translation>
+    </message>
+    <message>
+        <source>Revenir au zoom par défaut</source>
+        <translation>Back to the default zoom</translation>
+    </message>
+    <message>
+        <source>Imprimer les spectres...</source>
+        <translation>Print the spectra...</translation>
+    </message>
+    <message>
+        <source>Enregistrer les spectres dans une image...</source>
+        <translation>Save the spectra as an image...</translation>
+    </message>
+    <message>
+        <source>Copier les spectres vers le presse-papier</source>
+        <translation>Copy the spectra to the clipboard</translation>
+    </message>
 </context>
 <context>
     <name>DataContainer</name>
@@ -5541,6 +5573,10 @@ calibration</translation>
     <message>
         <source>Aucun DataSourceNode attachée au noeud d&apos;id %1</source>
         <translation>No DataSourceNode attached to the node with id %1</translation>
+    </message>
+    <message>
+        <source>Afficher les détails de la voie</source>
+        <translation>Show the channel&apos;s details</translation>
     </message>
 </context>
 <context>

@@ -727,6 +727,38 @@
         <source>USI</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Zoomer sur les fréquences</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dézoomer sur les fréquences</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zoomer sur les amplitudes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dézoomer sur les amplitudes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Revenir au zoom par défaut</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Imprimer les spectres...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enregistrer les spectres dans une image...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copier les spectres vers le presse-papier</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>DataContainer</name>
@@ -5526,6 +5558,10 @@ programmé</source>
     </message>
     <message>
         <source>Aucun DataSourceNode attachée au noeud d&apos;id %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Afficher les détails de la voie</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

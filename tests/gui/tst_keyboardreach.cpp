@@ -499,6 +499,32 @@ private Q_SLOTS:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
     }
 
+    // A button Tab stops on that shows no text (an icon, a fold box) says what it does, to
+    // the pointer's tool tip and to a screen reader: the time series' plots, the spectra,
+    // the docks' titles.
+    void everyButtonWithoutTextSaysWhatItDoes()
+    {
+        openChannels(2);
+        commands()->selectAllGraphAction()->trigger();
+        auto* spectra = window()->findChild<CustomDockWidget*>(QStringLiteral("dspDockWidget"));
+        spectra->show();
+        QTRY_VERIFY(spectra->widget()->isVisible());
+        QCoreApplication::processEvents();
+        const QList<QWidget*> stops = walk(tabBar());
+        QStringList silent;
+        int withoutText = 0;
+        for (QWidget* stop : stops) {
+            auto* button = qobject_cast<QAbstractButton*>(stop);
+            if (!button || !button->text().trimmed().isEmpty())
+                continue;
+            ++withoutText;
+            if (button->accessibleName().isEmpty() || button->toolTip().isEmpty())
+                silent << named(button);
+        }
+        QVERIFY(withoutText > 10);
+        QVERIFY2(silent.isEmpty(), qPrintable(silent.join(QStringLiteral(", "))));
+    }
+
     void everyPlotOfALongListIsWalkedInOrder_data()
     {
         QTest::addColumn<int>("plots");

@@ -24,6 +24,7 @@
 #include "visualization/IVisualizationController.h"
 
 #include <QFocusEvent>
+#include <QPair>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -191,6 +192,22 @@ DSPWidget::DSPWidget(QWidget* parent) : QWidget(parent), ui(new Ui::DSPWidget)
     connect(&d->m_requests, &SpectrumRequests::requested, d->m_udpateDisplayIndicator, &QWidget::show);
 
     d->m_notes = new SpectrumNoteFooter(plot);
+
+    // The tool bar's buttons show an icon only: what each does is said to the pointer's tool
+    // tip and to a screen reader alike.
+    const QList<QPair<QAbstractButton*, QString>> purposes{
+        {ui->toolButtonZoomInX, tr("Zoomer sur les fréquences")},
+        {ui->toolButtonZoomOutX, tr("Dézoomer sur les fréquences")},
+        {ui->toolButtonZoomInY, tr("Zoomer sur les amplitudes")},
+        {ui->toolButtonZoomOutY, tr("Dézoomer sur les amplitudes")},
+        {ui->toolButtonDefaultZoom, tr("Revenir au zoom par défaut")},
+        {ui->toolButtonPrint, tr("Imprimer les spectres...")},
+        {ui->toolButtonSaveAsImage, tr("Enregistrer les spectres dans une image...")},
+        {ui->toolButtonCopyToClipboad, tr("Copier les spectres vers le presse-papier")}};
+    for (const auto& purpose : purposes) {
+        purpose.first->setToolTip(purpose.second);
+        purpose.first->setAccessibleName(purpose.second);
+    }
 
     d->m_zoomKeys.add(QKeySequence(Qt::CTRL + Qt::Key_Plus), ui->toolButtonZoomInX);
     d->m_zoomKeys.add(QKeySequence(Qt::CTRL + Qt::Key_Minus), ui->toolButtonZoomOutX);

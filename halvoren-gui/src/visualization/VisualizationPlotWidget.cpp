@@ -96,6 +96,9 @@ VisualizationPlotWidget::VisualizationPlotWidget(QWidget* parent)
                                                    d->m_udpateDisplayIndicator->sizeHint()));
     d->m_udpateDisplayIndicator->hide();
     d->m_udpateDisplayIndicator->startAnimation();
+    // A box with no text: what it shows is said to the pointer and to a screen reader.
+    ui->checkBoxExtraInfos->setToolTip(tr("Afficher les détails de la voie"));
+    ui->checkBoxExtraInfos->setAccessibleName(ui->checkBoxExtraInfos->toolTip());
     connect(ui->checkBoxExtraInfos, &QCheckBox::toggled, ui->labelExtraInfos, &QLabel::setVisible);
     ui->labelExtraInfos->setVisible(false);
 
