@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTranslator>
 
 using namespace Halvoren::Core::Log;
@@ -729,7 +730,11 @@ void TestCalibrationManager::windowOnADeviceOfUnknownTimeIsAwaitedThenBounded()
     QVERIFY(waitForCommand("startCalibration"));
     // On the computer's clock the window ended: the run alone would be given up 2.2 s in.
     fakeSource()->sendEvent(CalibrationWindowAwaited, {{CalibrationWindowAwaitedArgs::DOUBT_KEY, 24 * 3600 * 1000LL}});
-    QVERIFY(!error.wait(4000));
+    // Its bound moves a day on, past the doubt, as the news reaches it.
+    const QTimer* bound = step.findChild<QTimer*>();
+    QVERIFY(bound);
+    QTRY_VERIFY_WITH_TIMEOUT(bound->isActive() && bound->remainingTime() > 23 * 3600 * 1000, 5000);
+    QVERIFY(error.isEmpty());
     QVERIFY(!log.contains(LogLevels::ErrorToast, "Étalonnage abandonné"));
 
     // The window's first records: the device stands half a second before the window's end.

@@ -433,7 +433,7 @@ void TestVR7Download::refusedDownloadWarnsAndSendsNothing()
     const int first = m_fixture->simulator->receivedSentences().size();
     m_fixture->source->downloadData({"BDF"}, QDateTime::fromMSecsSinceEpoch(utcMs(1, 0), Qt::UTC), 4000.0, path);
     QCOMPARE(capture.count(LogLevels::Warn, QStringLiteral("Impossible de télécharger les données")), 2);
-    QVERIFY(m_fixture->sentencesSince(first).isEmpty());
+    QCOMPARE(m_fixture->sentencesBeforeMarker(first), QList<QByteArray>());
     QVERIFY(!QFile::exists(path));
 }
 

@@ -190,7 +190,7 @@ void TestVR7FirmwarePage::firmwareUpdateRefusedDuringAnAcquisition()
     QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(page, "uploadFirmwareStepLabel")->text(),
                               QStringLiteral("Erreur lors du téléchargement du logiciel interne"), 5000);
     QVERIFY(capture.contains(LogLevels::Warn, QStringLiteral("Impossible de mettre à jour le firmware")));
-    QVERIFY(!m_device->sentencesSince(first).contains("PVR7WDFC,0"));
+    QVERIFY(!m_device->sentencesBeforeMarker(first).contains("PVR7WDFC,0"));
 }
 
 void TestVR7FirmwarePage::firmwarePageDeletedRightAfterItsRequest()

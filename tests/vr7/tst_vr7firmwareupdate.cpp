@@ -291,7 +291,7 @@ void TestVR7FirmwareUpdate::refusedUploadReportsTheFailure()
     m_fixture->source->uploadFirmware(path, &page);
     QTRY_COMPARE_WITH_TIMEOUT(page.calls, QStringList({"error", "error"}), 5000);
     QCOMPARE(capture.count(LogLevels::Warn, QStringLiteral("Impossible de mettre à jour le firmware")), 2);
-    QVERIFY(m_fixture->sentencesSince(first).isEmpty());
+    QCOMPARE(m_fixture->sentencesBeforeMarker(first), QList<QByteArray>());
     QVERIFY(!m_fixture->source->isUploadingFirmware());
 }
 

@@ -6,11 +6,14 @@
 #include "VR7WindowRecords.h"
 
 #include "Utils/VR7PluginSettings.h"
+#include "Utils/VR7StreamWatchdog.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cmath>
 
@@ -189,8 +192,15 @@ void TestVR7WindowClock::downloadIsJudgedOnTheDevicesClock()
         // The operator hears that the device's time is unknown, not what it holds.
         QCOMPARE(capture.count(LogLevels::InfoToast, QStringLiteral("L'heure du VR7 est inconnue")), 1);
         QVERIFY(!capture.contains(LogLevels::WarnToast, QStringLiteral("Impossible de télécharger")));
-        // Many silence delays pass while the device rightly waits.
-        QVERIFY(!QTest::qWaitFor([&] { return capture.contains(LogLevels::WarnToast, SilenceWarning); }, 4000));
+        // Many silence delays pass while the device rightly waits: the stream's watchdog looks
+        // at the silence again and again, or once the device's time is known, next when its
+        // clock reaches the window; it never blames the silence.
+        const auto* watchdog = fixture.source->findChild<VR7StreamWatchdog*>();
+        QVERIFY(watchdog && watchdog->findChild<QTimer*>());
+        const QTimer* look = watchdog->findChild<QTimer*>();
+        QSignalSpy looks(look, &QTimer::timeout);
+        QTRY_VERIFY_WITH_TIMEOUT(looks.count() >= 3 || (look->isActive() && look->remainingTime() > 60000), 30000);
+        QVERIFY(!capture.contains(LogLevels::WarnToast, SilenceWarning));
         fixture.source->stopAcquisition();
         QTRY_COMPARE_WITH_TIMEOUT(fixture.states(AcquisitionStateChanged), QList<int>({ACQUISITION_ON, ACQUISITION_OFF}),
                                   5000);
