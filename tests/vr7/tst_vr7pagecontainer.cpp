@@ -197,14 +197,21 @@ void TestVR7PageContainer::bootMonitorAfterADeviceGetsNothingOfIt()
     device.simulator->state().bootMonitor = true;
     device.source->setSerialPortLister(device.usbPortLister(true));
     LogCapture log;
-    QSignalSpy received(device.simulator.data(), &Vr7Simulator::bootMonitorBytesReceived);
+    // What the board received before a byte the operator types now: the terminal keeps the
+    // order, so whatever the source wrote before is in once the byte came.
+    const auto bytesBeforeMarker = [&device] {
+        const int before = device.simulator->bootMonitorBytes().size();
+        QMetaObject::invokeMethod(
+            device.source.data(), [&device] { device.source->sendManualCommand("~"); }, Qt::QueuedConnection);
+        const auto received = [&] { return device.simulator->bootMonitorBytes().indexOf('~', before); };
+        if (!QTest::qWaitFor([&] { return received() >= 0; }, 10000))
+            return device.simulator->bootMonitorBytes() + "<marker lost>";
+        return device.simulator->bootMonitorBytes().left(received());
+    };
     QVERIFY(device.connectSource());
     showEveryPage();
     showEveryPage();
-    // A sentence written went whole through the link before the source took the next call;
-    // the simulator reads the terminal as its bytes come.
-    QVERIFY(!received.wait(300));
-    QCOMPARE(device.simulator->bootMonitorBytes(), QByteArray());
+    QCOMPARE(bytesBeforeMarker(), QByteArray());
     // Not even tried: the pages know the board answers none of the device's sentences.
     QCOMPARE(log.count(LogLevels::Warn, QStringLiteral("non envoyée")), 0);
     QCOMPARE(treeLines(tree), QStringList());
@@ -221,8 +228,8 @@ void TestVR7PageContainer::bootMonitorAfterADeviceGetsNothingOfIt()
     device.source->updateBQTLCardState();
     device.source->changeLEDState(true);
     device.source->updateHealthStates();
-    QVERIFY(!received.wait(300));
-    QCOMPARE(device.simulator->bootMonitorBytes(), QByteArray());
+    // The marker above alone.
+    QCOMPARE(bytesBeforeMarker(), QByteArray("~"));
     QVERIFY(log.contains(LogLevels::Warn, QStringLiteral("le VR7 n'a pas de logiciel interne")));
 }
 
