@@ -46,6 +46,8 @@ private Q_SLOTS:
     void unansweredStartIsStopped();
     void stopCutByALostLinkStaysOwed_data();
     void stopCutByALostLinkStaysOwed();
+    void lateStopAnswerDoesNotAnswerTheIdentity_data();
+    void lateStopAnswerDoesNotAnswerTheIdentity();
     void operatorsCloseReadsTheStopAnswer_data();
     void operatorsCloseReadsTheStopAnswer();
     void unloadedSourceAwaitsTheStopAnswer_data();
@@ -298,6 +300,74 @@ void TestVR7CalibrationStops::stopCutByALostLinkStaysOwed()
     QCOMPARE(capture.count(LogLevels::InfoToast, QStringLiteral("L'étalonnage que la perte de la liaison avait "
                                                                 "interrompu est arrêté sur le VR7 VR7SIM000042")),
              1);
+}
+
+void TestVR7CalibrationStops::lateStopAnswerDoesNotAnswerTheIdentity_data()
+{
+    QTest::addColumn<bool>("serial");
+    // The device's late answer to the stop it was sent before the link went.
+    QTest::addColumn<QByteArray>("lateAnswer");
+    for (const bool serial : {false, true}) {
+        for (const QByteArray& lateAnswer : {QByteArray("PVR7OK"), QByteArray("PVR7ERROR,CAL")})
+            QTest::addRow("%s, late %s", serial ? "serial" : "TCP", lateAnswer.constData()) << serial << lateAnswer;
+    }
+}
+
+// A device that stood still through the stop's wait answers it once it goes on again: its
+// answer reaches the next connection before the answer to that connection's first question.
+// It answers no question of the handshake: the device is still known by its own answer, and
+// the stop it owes is sent and settled.
+void TestVR7CalibrationStops::lateStopAnswerDoesNotAnswerTheIdentity()
+{
+    QFETCH(bool, serial);
+    QFETCH(QByteArray, lateAnswer);
+    const int timeoutMs = 1500;
+    m_fixture.reset(new VR7SourceFixture);
+    QVERIFY(m_fixture->createSourceOver(serial, timeoutMs));
+    QVERIFY(m_fixture->connectSource());
+    Vr7Simulator& device = *m_fixture->simulator;
+    startSine(60);
+
+    device.state().frozen = true;
+    m_fixture->source->disconnectDataSource();
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getConnectionState(), DISCONNECTED, 3 * timeoutMs);
+    VR7OwedCalibrationStops::Entry owed;
+    QVERIFY(m_fixture->owedStops->entry(QStringLiteral("VR7SIM000042"), &owed));
+    QCOMPARE(owed.cause, VR7OwedCalibrationStops::Cause::StopUnanswered);
+    QVERIFY(device.isCalibrating());
+
+    // The device goes on as the next connection asks who it is: the stop's late OK comes
+    // first, then the answers to what the new connection sent.
+    bool lateAnswerSent = false;
+    QObject::connect(&device, &Vr7Simulator::sentenceReceived, &device,
+                     [&device, &lateAnswerSent, lateAnswer](const QByteArray& body) {
+        if (lateAnswerSent || !body.startsWith("PVR7QID"))
+            return;
+        lateAnswerSent = true;
+        QMetaObject::invokeMethod(
+            &device,
+            [&device, lateAnswer] {
+                device.sendRaw(Vr7Simulator::controlSentence(lateAnswer));
+                device.thaw();
+            },
+            Qt::QueuedConnection);
+    });
+    LogCapture capture;
+    const int before = device.receivedSentences().size();
+    QVERIFY(m_fixture->connectSource());
+    QVERIFY(lateAnswerSent);
+    // The device is asked who it is (again, after a refusal that may be the late one), then
+    // told to stop, before anything else.
+    QList<QByteArray> asked = m_fixture->sentencesSince(before);
+    asked.removeAll("BYE");
+    const int questions = asked.indexOf("PVR7CALSTOP");
+    QVERIFY2(questions >= 1 && questions <= 2 && asked.mid(0, questions).count("PVR7QID") == questions,
+             asked.join(' ').constData());
+    QVERIFY(!device.isCalibrating());
+    QVERIFY(!m_fixture->owedStops->entry(QStringLiteral("VR7SIM000042"), &owed));
+    QCOMPARE(m_fixture->source->getProperty(IDataSource::CalibrationStopsOwedProperty).toStringList(), QStringList());
+    QCOMPARE(capture.count(LogLevels::InfoToast, QStringLiteral("est arrêté sur le VR7 VR7SIM000042")), 1);
+    QCOMPARE(capture.count(LogLevels::ErrorToast), 0);
 }
 
 void TestVR7CalibrationStops::operatorsCloseReadsTheStopAnswer_data()
