@@ -116,6 +116,9 @@ void TestVR7Command::settlingFrames_data()
     QTest::newRow("restrictive, stream answer awaited, control answers pass by")
         << true << int(SEEDLINK_ENTER_OK) << true << QList<int>{STAT_FRAME, ERROR_FRAME, OK_FRAME, SEEDLINK_ENTER_OK}
         << int(VR7Command::Ok) << int(SEEDLINK_ENTER_OK);
+    // An OK answers an order: one read while a question waits came late from another exchange.
+    QTest::newRow("restrictive, a late OK answers no question")
+        << true << int(CONF_FRAME) << true << QList<int>{OK_FRAME, CONF_FRAME} << int(VR7Command::Ok) << int(CONF_FRAME);
     QTest::newRow("restrictive, unknown frame passes by")
         << true << int(CONF_FRAME) << true << QList<int>{UNKNOWN_FRAME, CONF_FRAME} << int(VR7Command::Ok) << int(CONF_FRAME);
     QTest::newRow("not restrictive, other answers pass by")

@@ -118,6 +118,10 @@ void VR7Command::onFrameReceived(VR7Frame frame)
         return;
     }
     if (d->m_bRestrictive) {
+        // An OK answers an order, never a question: one read while a question waits is an
+        // earlier exchange's, come late (a stop the device took after its wait ran out).
+        if (frame.type == OK_FRAME && d->m_expectedFrameType != UNKNOWN_FRAME)
+            return;
         // Packets and SeedLink answers flow beside the control dialogue while data streams:
         // they never answer a control sentence. A SeedLink command is answered in SeedLink: a
         // control answer read meanwhile (a late one, or another exchange's) is not its refusal.
