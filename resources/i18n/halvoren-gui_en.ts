@@ -3455,6 +3455,22 @@ p, li { white-space: pre-wrap; }
         <source>La liaison avec le VR7 %1 a pris fin avant sa réponse à l&apos;arrêt de l&apos;étalonnage %2 : il exécute peut-être encore son excitation ; l&apos;arrêt lui sera envoyé de nouveau à la prochaine connexion.</source>
         <translation>The link with VR7 %1 ended before it answered the stop of the calibration %2: it may still be running its excitation; the stop will be sent to it again at the next connection.</translation>
     </message>
+    <message>
+        <source>Le VR7 a refusé de donner son numéro de série</source>
+        <translation>The VR7 refused to give its serial number</translation>
+    </message>
+    <message>
+        <source>Le VR7 n&apos;a pas donné son numéro de série</source>
+        <translation>The VR7 did not give its serial number</translation>
+    </message>
+    <message>
+        <source>La liaison a pris fin avant que le VR7 donne son numéro de série</source>
+        <translation>The link ended before the VR7 gave its serial number</translation>
+    </message>
+    <message>
+        <source>%1 : l&apos;arrêt d&apos;étalonnage dû au VR7 %2 n&apos;a pas été envoyé ; il le sera à la prochaine connexion.</source>
+        <translation>%1: the calibration stop owed to VR7 %2 was not sent; it will be at the next connection.</translation>
+    </message>
 </context>
 <context>
     <name>VR7DataSource</name>

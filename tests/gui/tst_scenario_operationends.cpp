@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QSettings>
 #include <QThread>
+#include <QTimer>
 #include <QToolBar>
 
 using namespace Halvoren::Core::Log;
@@ -33,6 +34,8 @@ class TestScenarioOperationEnds : public ScenarioFixture
 private Q_SLOTS:
     void calibrationEndLeavesTheDeviceIdle_data();
     void calibrationEndLeavesTheDeviceIdle();
+    void unconfirmedStopIsToldOwed_data();
+    void unconfirmedStopIsToldOwed();
     void startWithoutAChannelIsRefused();
     void noiseRunTellsTheRecordingItEnds();
     void cancelledRunEndsTheRecordingAsTheOperatorsStop();
@@ -153,6 +156,85 @@ void TestScenarioOperationEnds::calibrationEndLeavesTheDeviceIdle()
     QVERIFY(!log.contains(LogLevels::ErrorToast, QStringLiteral("arrêt de l'étalonnage")));
     QCoreApplication::sendPostedEvents();
     QCOMPARE(log.linesFrom(LogLevels::Error), QString());
+}
+
+void TestScenarioOperationEnds::unconfirmedStopIsToldOwed_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("end");
+    // The device's answer to CALSTOP: "refused" or "silent".
+    QTest::addColumn<QString>("answer");
+    // The end comes while the start's answer is still awaited, which the device gives first.
+    QTest::addColumn<bool>("duringTheStart");
+    for (const char* link : {"tcp", "serial"}) {
+        for (const char* end : {"stop", "disconnection", "switch", "quit"}) {
+            for (const char* answer : {"refused", "silent"}) {
+                for (const bool duringTheStart : {false, true})
+                    QTest::addRow("%s, %s, %s%s", link, end, answer, duringTheStart ? ", during the start" : "")
+                        << QString::fromLatin1(link) << QString::fromLatin1(end) << QString::fromLatin1(answer)
+                        << duringTheStart;
+            }
+        }
+    }
+}
+
+// Whatever ends the run, a stop the device refused or left unanswered did not stop it: the
+// dock's line says the run ended in the program only and that its stop is owed to the device,
+// which the plug-in keeps for the next connection; nothing says the run was cancelled.
+void TestScenarioOperationEnds::unconfirmedStopIsToldOwed()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, end);
+    QFETCH(QString, answer);
+    QFETCH(bool, duringTheStart);
+    connectOver(link);
+    selectChannels({QStringLiteral("BDF")}, Qt::Checked);
+    if (answer == QLatin1String("refused"))
+        m_simulator->state().answerBodyOverrides.insert("PVR7CALSTOP", "PVR7ERROR,CAL");
+    else
+        m_simulator->state().answerOverrides.insert("PVR7CALSTOP", QByteArray());
+    // The device stands still as the start reaches it, and takes it (then what came after it,
+    // in turn) once the operator's end is under way.
+    if (duringTheStart) {
+        connect(m_simulator.data(), &Vr7Simulator::sentenceReceived, this, [this](const QByteArray& body) {
+            if (body.startsWith("PVR7CALSIN"))
+                m_simulator->state().frozen = true;
+        });
+    }
+    ValidationWidget* validation = validationDock();
+    chooseCalibration(validation, QStringLiteral("Sinus"),
+                      {{SinusCalibrationParameter::FREQUENCY_KEY, 1000}, {SinusCalibrationParameter::REPEAT_KEY, 60}});
+    auto* execute = child<QAbstractButton>(validation, "executeToolButton");
+    QTRY_VERIFY_WITH_TIMEOUT(execute->isEnabled(), 20000);
+    QTest::mouseClick(execute, Qt::LeftButton);
+    if (duringTheStart) {
+        QTRY_VERIFY_WITH_TIMEOUT(m_simulator->state().frozen, 20000);
+        m_simulator->disconnect(this);
+        QTimer::singleShot(1000, m_simulator.data(), [this] { m_simulator->thaw(); });
+    } else {
+        // The device's answer to the start read: the run as the program knows it is under way.
+        QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceCalibrationState(), CALIBRATION_ON, 20000);
+        QVERIFY(m_simulator->isCalibrating());
+    }
+
+    LogCapture log;
+    endByTheOperator(end);
+    QTRY_VERIFY_WITH_TIMEOUT(!calibrations()->isCalibrationRunning()
+                                 && calibrations()->findChildren<QThread*>().isEmpty(),
+                             30000);
+    QVERIFY(received("PVR7CALSTOP"));
+    QVERIFY(m_simulator->isCalibrating());
+    QCoreApplication::sendPostedEvents();
+    QVERIFY2(log.count(LogLevels::Info, QStringLiteral("Opération d'étalonnage arrêtée dans le programme, sans que "
+                                                       "l'appareil confirme l'arrêt de son excitation : l'arrêt lui "
+                                                       "sera envoyé de nouveau à la prochaine connexion"))
+                 == 1,
+             qPrintable(log.linesFrom(LogLevels::Info)));
+    QVERIFY(!log.contains(LogLevels::Info, QStringLiteral("Opération d'étalonnage annulée")));
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("HALVOREN"),
+                       QStringLiteral("HALVOREN"));
+    settings.beginGroup(QStringLiteral("VR7OwedCalibrationStops"));
+    QVERIFY(!settings.childGroups().isEmpty());
 }
 
 // After a reconnection no box of the tree is ticked: ▶ is refused, as the download is, and

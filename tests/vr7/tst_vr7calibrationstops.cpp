@@ -48,6 +48,8 @@ private Q_SLOTS:
     void stopCutByALostLinkStaysOwed();
     void lateStopAnswerDoesNotAnswerTheIdentity_data();
     void lateStopAnswerDoesNotAnswerTheIdentity();
+    void unknownIdentityLeavesTheStopOwedAndIsTold_data();
+    void unknownIdentityLeavesTheStopOwedAndIsTold();
     void operatorsCloseReadsTheStopAnswer_data();
     void operatorsCloseReadsTheStopAnswer();
     void unloadedSourceAwaitsTheStopAnswer_data();
@@ -368,6 +370,53 @@ void TestVR7CalibrationStops::lateStopAnswerDoesNotAnswerTheIdentity()
     QCOMPARE(m_fixture->source->getProperty(IDataSource::CalibrationStopsOwedProperty).toStringList(), QStringList());
     QCOMPARE(capture.count(LogLevels::InfoToast, QStringLiteral("est arrêté sur le VR7 VR7SIM000042")), 1);
     QCOMPARE(capture.count(LogLevels::ErrorToast), 0);
+}
+
+void TestVR7CalibrationStops::unknownIdentityLeavesTheStopOwedAndIsTold_data()
+{
+    QTest::addColumn<bool>("serial");
+    // "refused" (every identity question) or "silent" (to it).
+    QTest::addColumn<QString>("answer");
+    for (const bool serial : {false, true}) {
+        for (const char* answer : {"refused", "silent"})
+            QTest::addRow("%s, %s", serial ? "serial" : "TCP", answer) << serial << QString::fromLatin1(answer);
+    }
+}
+
+// A device that does not say who it is cannot be told the stop it may be owed: nothing is
+// sent, the stop stays owed, and the operator is told once that it was not sent.
+void TestVR7CalibrationStops::unknownIdentityLeavesTheStopOwedAndIsTold()
+{
+    QFETCH(bool, serial);
+    QFETCH(QString, answer);
+    const int timeoutMs = 1500;
+    m_fixture.reset(new VR7SourceFixture);
+    QVERIFY(m_fixture->createSourceOver(serial, timeoutMs));
+    QVERIFY(m_fixture->connectSource());
+    Vr7Simulator& device = *m_fixture->simulator;
+    startSine(60);
+    device.state().answerOverrides.insert("PVR7CALSTOP", QByteArray());
+    m_fixture->source->disconnectDataSource();
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getConnectionState(), DISCONNECTED, 3 * timeoutMs);
+    VR7OwedCalibrationStops::Entry owed;
+    QVERIFY(m_fixture->owedStops->entry(QStringLiteral("VR7SIM000042"), &owed));
+
+    if (answer == QLatin1String("refused"))
+        device.state().answerBodyOverrides.insert("PVR7QID", "PVR7ERROR,CMD");
+    else
+        device.state().answerOverrides.insert("PVR7QID", QByteArray());
+    LogCapture capture;
+    const int before = device.receivedSentences().size();
+    m_fixture->source->connectDataSource();
+    const QString told = QStringLiteral("l'arrêt d'étalonnage dû au VR7 VR7SIM000042 n'a pas été envoyé ; il le sera à "
+                                        "la prochaine connexion.");
+    QTRY_VERIFY_WITH_TIMEOUT(capture.contains(LogLevels::ErrorToast, told), 10 * timeoutMs);
+    // The handshake asks who the device is too: the connection fails there.
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getConnectionState(), DISCONNECTED, 10 * timeoutMs);
+    QCOMPARE(capture.count(LogLevels::ErrorToast, told), 1);
+    QVERIFY(!m_fixture->sentencesSince(before).contains("PVR7CALSTOP"));
+    QVERIFY(device.isCalibrating());
+    QVERIFY(m_fixture->owedStops->entry(QStringLiteral("VR7SIM000042"), &owed));
 }
 
 void TestVR7CalibrationStops::operatorsCloseReadsTheStopAnswer_data()

@@ -422,7 +422,8 @@ void ScenarioFixture::disconnectWithTheCommand()
 {
     QVERIFY(commands()->connectAction()->isChecked());
     commands()->connectAction()->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), DISCONNECTED, 5000);
+    // Bounded by the answers the device is sent before its link closes (its stop's), with a margin.
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), DISCONNECTED, 4 * AnswerTimeoutMs);
     QTRY_VERIFY_WITH_TIMEOUT(!commands()->connectAction()->isChecked(), 5000);
 }
 

@@ -4,6 +4,7 @@
 #include "frames/VR7FrameManager.h"
 #include "Utils/VR7DeviceClock.h"
 #include "transports/VR7DeviceManager.h"
+#include "utils/qt/SignalWaiter.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -52,9 +53,18 @@ void TimedCalibration::exec()
     // Owed before it is written: nothing that ends the program from here forgets it.
     Q_EMIT startAboutToBeSent(m_expectedDuration);
     m_startAwaited = true;
-    const VR7Command::Result result = VR7Command::runOkExchange(m_frameManager, m_deviceManager, command, &answer);
+    VR7Command start;
+    start.setCommand(command);
+    start.setExpectedFrameType(OK_FRAME, false);
+    connect(m_frameManager, &VR7FrameManager::frameReceived, &start, &VR7Command::onFrameReceived);
+    start.setDeviceManager(m_deviceManager);
+    m_startExchange = &start;
+    start.execute();
     if (!self)
         return;
+    m_startExchange = nullptr;
+    const VR7Command::Result result = start.result();
+    answer = start.response();
     m_startAwaited = false;
     Q_EMIT deviceAwaitEnded();
     if (!self || m_bCanceled)
@@ -162,6 +172,13 @@ bool TimedCalibration::stopOnTheDevice()
 VR7Command::Result TimedCalibration::exchangeStop()
 {
     const QPointer<TimedCalibration> self(this);
+    if (m_startExchange && m_startExchange->isAwaitingAnswer() && m_deviceManager) {
+        // The device answers in turn: the start's answer comes first, and a stop written
+        // before it is read would take it for its own.
+        SignalWaiter::wait(m_startExchange, SIGNAL(finished()), m_deviceManager->getTimeout());
+        if (!self)
+            return VR7Command::SendError;
+    }
     m_stopWritten = true;
     m_stopAwaited = true;
     const VR7Command::Result stopped =

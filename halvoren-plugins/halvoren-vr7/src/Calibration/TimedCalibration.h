@@ -6,6 +6,7 @@
 #include "frames/VR7Frame.h"
 
 #include <QByteArray>
+#include <QPointer>
 
 // A calibration whose excitation the device generates by itself on a start command: the
 // procedure sends that command, announces the start one second after the device's
@@ -74,6 +75,9 @@ private:
     bool m_startWritten = false;
     // The start was written and its answer not yet come.
     bool m_startAwaited = false;
+    // The start's exchange while its answer is awaited, which a stop asked for meanwhile
+    // waits for.
+    QPointer<VR7Command> m_startExchange;
     // The stop sentence was written: one is enough, and none may follow a closed link.
     bool m_stopWritten = false;
     // The stop was written and its answer not yet come: a run that ends meanwhile owes it.

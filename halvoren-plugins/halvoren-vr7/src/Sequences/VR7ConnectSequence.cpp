@@ -144,13 +144,20 @@ void VR7ConnectSequence::sendOwedCalibrationStop()
 {
     // Another device may answer on the same port or address: it runs no run of ours, and
     // may run its own scheduled calibration.
-    VR7Command identity;
-    identity.setCommand(m_frameManager->sentences().getRequestCardIdCommand());
-    identity.setExpectedFrameType(ID_FRAME, true);
-    executeCmd(identity);
-    const QString device = QString::fromLatin1(identity.response().fields.value(0));
+    VR7Frame identity;
+    VR7Command::Result asked = askIdentity(&identity);
+    // A device owed a stop may have left the former connection's stop unanswered and answer
+    // it now, ahead of the question: a refusal read first may be that late answer. Asked
+    // once more, the question is answered by the device's own answer to either.
+    if (asked == VR7Command::Error)
+        asked = askIdentity(&identity);
+    if (asked != VR7Command::Ok) {
+        tellIdentityUnknown(asked);
+        return;
+    }
+    const QString device = QString::fromLatin1(identity.fields.value(0));
     VR7OwedCalibrationStops::Entry owed;
-    if (identity.result() != VR7Command::Ok || !m_owedStops->entry(device, &owed))
+    if (!m_owedStops->entry(device, &owed))
         return;
     VR7Command stop;
     stop.setCommand(m_frameManager->sentences().getStopCalibCommand());
@@ -189,6 +196,32 @@ void VR7ConnectSequence::sendOwedCalibrationStop()
                                "l'horloge du VR7, qui n'exécute plus son excitation."))
                      .arg(device, run));
     Q_EMIT owedCalibrationStopsChanged();
+}
+
+VR7Command::Result VR7ConnectSequence::askIdentity(VR7Frame* answer)
+{
+    VR7Command identity;
+    identity.setCommand(m_frameManager->sentences().getRequestCardIdCommand());
+    identity.setExpectedFrameType(ID_FRAME, true);
+    executeCmd(identity);
+    *answer = identity.response();
+    return identity.result();
+}
+
+void VR7ConnectSequence::tellIdentityUnknown(VR7Command::Result asked)
+{
+    // Whom the stops are owed stays unknown: none is sent, and each stays owed, its banner
+    // standing. The operator is told why, once: a lost link has its own banner, the dock's
+    // line is enough then.
+    const bool linkGone = asked == VR7Command::SendError;
+    const QString what = asked == VR7Command::Error     ? tr("Le VR7 a refusé de donner son numéro de série")
+                         : asked == VR7Command::Timeout ? tr("Le VR7 n'a pas donné son numéro de série")
+                                                        : tr("La liaison a pris fin avant que le VR7 donne son "
+                                                             "numéro de série");
+    VR7OperatorEnd::tellFailure(m_logger, m_deviceManager, linkGone ? LogLevels::Warn : LogLevels::ErrorToast,
+                                tr("%1 : l'arrêt d'étalonnage dû au VR7 %2 n'a pas été envoyé ; il le sera à la "
+                                   "prochaine connexion.")
+                                    .arg(what, m_owedStops->owedDevices().join(QStringLiteral(", "))));
 }
 
 bool VR7ConnectSequence::hasOwedRunEnded(const VR7OwedCalibrationStops::Entry& owed)

@@ -2,6 +2,7 @@
 #define VR7CONNECTSEQUENCE_H
 
 #include "Sequences/VR7Sequence.h"
+#include "commands/VR7Command.h"
 #include "Utils/VR7OwedCalibrationStops.h"
 
 #include <QString>
@@ -41,6 +42,11 @@ private:
     // Asks who the device is and, when it is owed a stop (a run of ours that it may still be
     // running), stops its calibration before anything else is asked of it.
     void sendOwedCalibrationStop();
+    // Asks the device its serial number; answer: the last frame offered.
+    VR7Command::Result askIdentity(VR7Frame* answer);
+    // The device did not say who it is (asked: the identity question's result): no owed
+    // stop could be sent.
+    void tellIdentityUnknown(VR7Command::Result asked);
     // The device did not take its owed stop: whether its run has ended by itself, its known
     // length elapsed on the device's clock, which it is asked.
     bool hasOwedRunEnded(const VR7OwedCalibrationStops::Entry& owed);

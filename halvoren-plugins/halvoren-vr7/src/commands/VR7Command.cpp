@@ -70,6 +70,11 @@ VR7DeviceManager* VR7Command::deviceManager() const
     return d->m_deviceManager;
 }
 
+bool VR7Command::isAwaitingAnswer() const
+{
+    return d->m_waitResponse;
+}
+
 VR7Command::Result VR7Command::result() const
 {
     return d->m_result;

@@ -43,6 +43,8 @@ public:
     void setDeviceManager(VR7DeviceManager* deviceManager);
     VR7DeviceManager* deviceManager() const;
 
+    // Executed and still listening for its settling answer.
+    bool isAwaitingAnswer() const;
     // SendError until the first execution.
     Result result() const;
     // The last frame offered while listening.
