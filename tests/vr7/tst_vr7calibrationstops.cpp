@@ -501,8 +501,8 @@ void TestVR7CalibrationStops::operatorsCloseReadsTheStopAnswer()
     }
     const int reconnected = device.receivedSentences().size();
     QVERIFY(m_fixture->connectSource());
-    QVERIFY2(!m_fixture->sentencesSince(reconnected).contains("PVR7CALSTOP"),
-             m_fixture->sentencesSince(reconnected).join(' ').constData());
+    const QList<QByteArray> sentOnReconnection = m_fixture->sentencesBeforeMarker(reconnected);
+    QVERIFY2(!sentOnReconnection.contains("PVR7CALSTOP"), sentOnReconnection.join(' ').constData());
 }
 
 void TestVR7CalibrationStops::unloadedSourceAwaitsTheStopAnswer_data()
@@ -887,8 +887,8 @@ void TestVR7CalibrationStops::laterTakenStopSettlesWhatTheDeviceOwed()
     m_fixture->renewSource();
     const int before = device.receivedSentences().size();
     QVERIFY(m_fixture->connectSource());
-    QVERIFY2(!m_fixture->sentencesSince(before).contains("PVR7CALSTOP"),
-             m_fixture->sentencesSince(before).join(' ').constData());
+    const QList<QByteArray> sent = m_fixture->sentencesBeforeMarker(before);
+    QVERIFY2(!sent.contains("PVR7CALSTOP"), sent.join(' ').constData());
 }
 
 void TestVR7CalibrationStops::typedStopSettlesWhatTheDeviceOwed_data()

@@ -230,7 +230,7 @@ void TestVR7ConfigurationPage::configurationRefusedDuringAnotherDialogueIsReport
                               Q_ARG(QSharedPointer<VR7InternalConfiguration>, configuration), Q_ARG(bool, false));
     QTRY_COMPARE_WITH_TIMEOUT(m_prompter->texts("warning"),
                               QStringList({"La configuration n'a pas été appliquée au VR7."}), 5000);
-    QVERIFY(!m_device->simulator->receivedSentences().contains("PVR7WCONF"));
+    QVERIFY(!m_device->sentencesBeforeMarker(0).contains("PVR7WCONF"));
     QVERIFY(m_device->source->isUploadingFirmware());
 }
 
