@@ -3698,6 +3698,14 @@ p, li { white-space: pre-wrap; }
         <source>commande QPPS envoyée, le VR7 a répondu par une erreur</source>
         <translation>QPPS command sent, the VR7 answered with an error</translation>
     </message>
+    <message>
+        <source>Téléchargement non lancé : la liaison avec le VR7 a été perdue avant la réponse au sujet du fichier de sortie</source>
+        <translation>Download not started: the link with the VR7 was lost before the answer about the output file</translation>
+    </message>
+    <message>
+        <source>le téléchargement n&apos;a pas été lancé</source>
+        <translation>the download was not started</translation>
+    </message>
 </context>
 <context>
     <name>VR7DeviceClock</name>

@@ -3689,6 +3689,14 @@ p, li { white-space: pre-wrap; }
         <source>commande QPPS envoyée, le VR7 a répondu par une erreur</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Téléchargement non lancé : la liaison avec le VR7 a été perdue avant la réponse au sujet du fichier de sortie</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>le téléchargement n&apos;a pas été lancé</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>VR7DeviceClock</name>

@@ -12,7 +12,8 @@
 // Answers the plug-in pages' questions for the operator while installed, at once, within the
 // question's call: confirmations from a list (No once it runs out), file choosers from a list
 // (cancel once it runs out). Every question is recorded; a hook may act while a box is
-// "open", as the operator would.
+// "open", as the operator would. Confirmations may instead stay open, their answer given later
+// by the test (holdConfirmations), as a box shown by open() stays while the window goes on.
 class ScriptedVR7Prompter : public IVR7Prompter
 {
 public:
@@ -29,6 +30,10 @@ public:
     void confirm(QWidget*, const QString& title, const QString& text, std::function<void(bool)> answered) override
     {
         record(QStringLiteral("confirm"), title, text);
+        if (holdConfirmations) {
+            heldAnswer = std::move(answered);
+            return;
+        }
         answered(!confirmations.isEmpty() && confirmations.takeFirst());
     }
 
@@ -67,6 +72,9 @@ public:
     QList<Question> asked;
     // Runs while the box is shown, before it returns.
     std::function<void(const Question&)> whileShown;
+    // Confirmations are left open: the last one's answer waits in heldAnswer.
+    bool holdConfirmations = false;
+    std::function<void(bool)> heldAnswer;
 
 private:
     void record(const QString& kind, const QString& title, const QString& text)

@@ -1,3 +1,4 @@
+#include "NestedLoopProbe.h"
 #include "VR7MaintenancePageFixture.h"
 #include "utils/qt/ProposedStart.h"
 #include <QApplication>
@@ -28,7 +29,11 @@ private Q_SLOTS:
     void oneTimeAnswerGovernsTheDownload();
     void memoryWindowStartsAtTheSecondShown_data();
     void memoryWindowStartsAtTheSecondShown();
-    void memoryDownloadAsksBeforeReplacingAFile();
+    void replaceIsAskedOnlyOfAWindowTheDeviceServes_data();
+    void replaceIsAskedOnlyOfAWindowTheDeviceServes();
+    void replaceIsAskedAgainOfALinkInTheFilesPlace();
+    void heldDownloadEndsWithItsLinkOrItsPage_data();
+    void heldDownloadEndsWithItsLinkOrItsPage();
     void memoryDownloadOfNoChannelAsksNothing();
     void outputThatCannotTakeTheFileSaysWhy_data();
     void outputThatCannotTakeTheFileSaysWhy();
@@ -421,7 +426,138 @@ void TestVR7MemoryPage::memoryWindowStartsAtTheSecondShown()
     QCOMPARE(records.left(512), first);
 }
 
-void TestVR7MemoryPage::memoryDownloadAsksBeforeReplacingAFile()
+void TestVR7MemoryPage::replaceIsAskedOnlyOfAWindowTheDeviceServes_data()
+{
+    QTest::addColumn<qint64>("aheadMs");           // the device's clock less the computer's
+    QTest::addColumn<qint64>("startFromComputerMs"); // the window's start less the computer's time
+    QTest::addColumn<bool>("timeAnswered");         // the device answers the question of its time
+    QTest::addColumn<bool>("fileThere");
+    QTest::addColumn<bool>("replace");              // the operator's answer, when asked
+    QTest::addColumn<QString>("outcome");           // "written", "left" (by the operator), "refused"
+
+    const qint64 hour = 3600 * 1000LL;
+    const qint64 days = 3 * 24 * hour;
+    // The computer's last hour but one: the device, days behind, has not reached it.
+    QTest::newRow("window after the device's time") << -days << -2 * hour << true << true << true << "refused";
+    // The device's last hour but one, days after the computer's time.
+    QTest::newRow("device ahead, file there, replaced") << days << days - 2 * hour << true << true << true << "written";
+    QTest::newRow("device ahead, file there, kept") << days << days - 2 * hour << true << true << false << "left";
+    QTest::newRow("device behind, file there, replaced") << -days << -days - 2 * hour << true << true << true
+                                                         << "written";
+    QTest::newRow("device ahead, no file") << days << days - 2 * hour << true << false << false << "written";
+    QTest::newRow("device time unanswered") << days << days - 2 * hour << false << true << true << "refused";
+}
+
+// Whether a download may replace its file is asked once the device told its time and the
+// window is one it can serve: never of a window it refuses, nor while its time is unknown. The
+// question leaves the window's thread going; the source holds the download, its buttons resting,
+// until the answer.
+void TestVR7MemoryPage::replaceIsAskedOnlyOfAWindowTheDeviceServes()
+{
+    QFETCH(qint64, aheadMs);
+    QFETCH(qint64, startFromComputerMs);
+    QFETCH(bool, timeAnswered);
+    QFETCH(bool, fileThere);
+    QFETCH(bool, replace);
+    QFETCH(QString, outcome);
+
+    Vr7SimulatorState& state = m_device->simulator->state();
+    state.clockOffsetMs = aheadMs;
+    const qint64 startMs = (QDateTime::currentMSecsSinceEpoch() + startFromComputerMs) / 1000 * 1000;
+    SimulatedVr7Memory::fill(state, startMs - 3600 * 1000, startMs + 3600 * 1000, SimulatedVr7Memory::PressureOnly);
+    if (!timeAnswered)
+        state.answerOverrides.insert("PVR7QPPS", QByteArray());
+    // Straight to the page, as the operator goes: the device told nothing of its time yet.
+    VR7MemoryWidget page;
+    QVERIFY(connectThrough(page));
+    auto* tree = child<QTreeWidget>(page, "treeWidget");
+    QTRY_VERIFY_WITH_TIMEOUT(findItem(tree, "SX_LX", "BDF"), 5000);
+    {
+        // A tick asks the device's time: the mark goes in without it, the press alone asks.
+        const QSignalBlocker quiet(tree);
+        findItem(tree, "SX_LX", "BDF")->setCheckState(0, Qt::Checked);
+    }
+    child<QDateTimeEdit>(page, "startDateTimeEdit")->setDateTime(QDateTime::fromMSecsSinceEpoch(startMs, Qt::UTC));
+    const QString output = m_folder->filePath(QStringLiteral("memory.mseed"));
+    if (fileThere)
+        writeFile(QStringLiteral("memory.mseed"), "former download");
+    child<QLineEdit>(page, "lineEditOutput")->setText(output);
+    auto* download = child<QPushButton>(page, "downloadPushButton");
+    const QList<QPushButton*> erase = {child<QPushButton>(page, "eraseDataPushButton"),
+                                       child<QPushButton>(page, "eraseAllPushButton")};
+    QTRY_VERIFY_WITH_TIMEOUT(download->isEnabled(), 5000);
+    qint64 toldAheadMs = 0;
+    QVERIFY(!m_device->source->deviceClockAhead(&toldAheadMs));
+
+    LogCapture log;
+    m_prompter->holdConfirmations = true;
+    // What the device had been sent when the question showed.
+    QList<QByteArray> sentAtQuestion;
+    m_prompter->whileShown = [&](const ScriptedVR7Prompter::Question&) { sentAtQuestion = m_device->sentencesSince(0); };
+    const int first = m_device->sentenceCount();
+    const NestedLoopProbe atPress;
+    QTest::mouseClick(download, Qt::LeftButton);
+    QVERIFY(!atPress.fired());
+    // Nothing is asked about the file before the device told its time.
+    QCOMPARE(m_prompter->texts("confirm"), QStringList());
+    QVERIFY(!download->isEnabled());
+
+    const bool asked = outcome != QLatin1String("refused") && fileThere;
+    if (asked) {
+        QTRY_VERIFY_WITH_TIMEOUT(m_prompter->heldAnswer, 10000);
+        QCOMPARE(m_prompter->texts("confirm"),
+                 QStringList{QStringLiteral("Le fichier %1 existe déjà. Voulez-vous le remplacer ?")
+                                 .arg(QDir::toNativeSeparators(output))});
+        // Asked once the device answered with its time, and nothing more sent while it is open.
+        QCOMPARE(sentAtQuestion.mid(first), QList<QByteArray>{"PVR7QPPS"});
+        QVERIFY(m_device->source->deviceClockAhead(&toldAheadMs));
+        QVERIFY2(qAbs(toldAheadMs - aheadMs) < 10000, qPrintable(QString::number(toldAheadMs)));
+        QCOMPARE(m_device->sentencesBeforeMarker(first), QList<QByteArray>{"PVR7QPPS"});
+        QVERIFY(!download->isEnabled());
+        for (QPushButton* button : erase)
+            QVERIFY2(!button->isEnabled(), button->objectName().toLatin1().constData());
+        const NestedLoopProbe atAnswer;
+        std::exchange(m_prompter->heldAnswer, nullptr)(replace);
+        QVERIFY(!atAnswer.fired());
+    }
+
+    if (outcome == QLatin1String("written"))
+        QTRY_VERIFY_WITH_TIMEOUT(m_device->sentencesSince(first).contains("BYE"), downloadEndMs);
+    QTRY_VERIFY_WITH_TIMEOUT(download->isEnabled() && !m_device->source->isDownloadAsked()
+                                 && !m_device->source->isDownloadingData(),
+                             downloadEndMs);
+    for (QPushButton* button : erase)
+        QVERIFY2(button->isEnabled(), button->objectName().toLatin1().constData());
+    QCOMPARE(m_prompter->texts("confirm").size(), asked ? 1 : 0);
+    QVERIFY(!m_prompter->heldAnswer);
+
+    QFile file(output);
+    if (outcome == QLatin1String("written")) {
+        QList<QByteArray> sent = m_device->sentencesSince(first);
+        sent.removeAll(VR7LinkMarker::Sentence);
+        // One time answer, then the window.
+        QCOMPARE(sent.mid(0, 3), QList<QByteArray>({"PVR7QPPS", "HELLO", "SELECT ???"}));
+        QVERIFY2(sent.size() == 5 && sent.at(3).startsWith("TIME ") && sent.at(4) == "BYE", sent.join(' ').constData());
+        // An hour of the pressure, in records of two seconds.
+        QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(output).size(), qint64(1800 * 512), 5000);
+        return;
+    }
+    QList<QByteArray> sent = m_device->sentencesBeforeMarker(first);
+    sent.removeAll(VR7LinkMarker::Sentence);
+    QCOMPARE(sent, QList<QByteArray>{"PVR7QPPS"});
+    if (outcome == QLatin1String("refused")) {
+        const QString why = timeAnswered ? QStringLiteral("après l'heure du VR7")
+                                         : QStringLiteral("le VR7 n'a pas donné son heure");
+        QVERIFY2(log.contains(LogLevels::WarnToast, why), qPrintable(log.linesFrom(LogLevels::Warn)));
+    }
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("former download"));
+}
+
+// Agreed while a link took the file's place: the answer was about the file, so the question
+// comes again, and a No leaves the link and its target alone; a name that is a link already is
+// asked about with where it leads.
+void TestVR7MemoryPage::replaceIsAskedAgainOfALinkInTheFilesPlace()
 {
     SimulatedVr7Memory::fill(m_device->simulator->state(), utcMs(0, 0), utcMs(0, 0) + 70 * 60 * 1000,
                              SimulatedVr7Memory::PressureOnly);
@@ -436,32 +572,6 @@ void TestVR7MemoryPage::memoryDownloadAsksBeforeReplacingAFile()
     auto* download = child<QPushButton>(page, "downloadPushButton");
     QTRY_VERIFY_WITH_TIMEOUT(download->isEnabled(), 5000);
 
-    // Refused: nothing is asked of the device and the file stays.
-    const int first = m_device->sentenceCount();
-    m_prompter->confirmations = {false};
-    QTest::mouseClick(download, Qt::LeftButton);
-    QCOMPARE(m_prompter->texts("confirm"),
-             QStringList{QStringLiteral("Le fichier %1 existe déjà. Voulez-vous le remplacer ?")
-                             .arg(QDir::toNativeSeparators(output))});
-    QCOMPARE(m_device->sentencesBeforeMarker(first), QList<QByteArray>());
-    QVERIFY(download->isEnabled());
-    QFile file(output);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), QByteArray("former download"));
-    file.close();
-
-    // Agreed: the download replaces it.
-    m_prompter->confirmations = {true};
-    QTest::mouseClick(download, Qt::LeftButton);
-    QCOMPARE(m_prompter->texts("confirm").size(), 2);
-    QTRY_VERIFY_WITH_TIMEOUT(!download->isEnabled(), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(download->isEnabled(), downloadEndMs);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll().size(), 1800 * 512);
-    file.close();
-
-    // Agreed while a link took the file's place: the answer was about the file, so the
-    // question comes again, and a No leaves the link and its target alone.
     const QString other = writeFile(QStringLiteral("autre.mseed"), "another file");
     m_prompter->whileShown = [&](const ScriptedVR7Prompter::Question&) {
         if (QFileInfo(output).isSymLink())
@@ -470,15 +580,17 @@ void TestVR7MemoryPage::memoryDownloadAsksBeforeReplacingAFile()
         QFile::link(other, output);
     };
     m_prompter->confirmations = {true, false};
+    const int first = m_device->sentenceCount();
     QTest::mouseClick(download, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(m_prompter->texts("confirm").size(), 2, 10000);
     m_prompter->whileShown = nullptr;
-    QCOMPARE(m_prompter->texts("confirm").size(), 4);
     const QString leadsTo = QDir::toNativeSeparators(other);
     QCOMPARE(m_prompter->texts("confirm").last(),
              QStringLiteral("Pendant la question, %1 est devenu un lien symbolique vers %2 : le remplacer écrirait "
                             "dans %2. Voulez-vous remplacer %2 ?")
                  .arg(QDir::toNativeSeparators(output), leadsTo));
-    QVERIFY(download->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(download->isEnabled() && !m_device->source->isDownloadAsked(), 5000);
+    QCOMPARE(m_device->sentencesBeforeMarker(first), QList<QByteArray>{"PVR7QPPS"});
     QVERIFY(QFileInfo(output).isSymLink());
     QFile otherFile(other);
     QVERIFY(otherFile.open(QIODevice::ReadOnly));
@@ -488,13 +600,73 @@ void TestVR7MemoryPage::memoryDownloadAsksBeforeReplacingAFile()
     // Already a link: the first question says where it leads.
     m_prompter->confirmations = {false};
     QTest::mouseClick(download, Qt::LeftButton);
-    QCOMPARE(m_prompter->texts("confirm").size(), 5);
+    QTRY_COMPARE_WITH_TIMEOUT(m_prompter->texts("confirm").size(), 3, 10000);
     QCOMPARE(m_prompter->texts("confirm").last(),
              QStringLiteral("Le fichier %1 existe déjà : c'est un lien symbolique vers %2, le remplacer écrirait dans "
                             "%2. Voulez-vous remplacer %2 ?")
                  .arg(QDir::toNativeSeparators(output), leadsTo));
+    QTRY_VERIFY_WITH_TIMEOUT(download->isEnabled() && !m_device->source->isDownloadAsked(), 5000);
     QVERIFY(otherFile.open(QIODevice::ReadOnly));
     QCOMPARE(otherFile.readAll(), QByteArray("another file"));
+}
+
+void TestVR7MemoryPage::heldDownloadEndsWithItsLinkOrItsPage_data()
+{
+    QTest::addColumn<bool>("linkLost"); // else the page goes
+    QTest::newRow("link lost, then yes") << true;
+    QTest::newRow("page closed") << false;
+}
+
+// While the question about the file is open the source holds the download: a link lost
+// meanwhile ends it, told, and the Yes that comes later starts nothing on the next link; a page
+// that goes with its question lets the source go.
+void TestVR7MemoryPage::heldDownloadEndsWithItsLinkOrItsPage()
+{
+    QFETCH(bool, linkLost);
+    Vr7SimulatorState& state = m_device->simulator->state();
+    SimulatedVr7Memory::fill(state, utcMs(0, 0), utcMs(0, 0) + 70 * 60 * 1000, SimulatedVr7Memory::PressureOnly);
+    QScopedPointer<VR7MemoryWidget> page(new VR7MemoryWidget);
+    QVERIFY(connectThrough(*page));
+    auto* tree = child<QTreeWidget>(*page, "treeWidget");
+    QTRY_VERIFY_WITH_TIMEOUT(findItem(tree, "SX_LX", "BDF"), 5000);
+    QVERIFY(tickChannel(tree, "SX_LX", "BDF"));
+    child<QDateTimeEdit>(*page, "startDateTimeEdit")->setDateTime(QDateTime::fromMSecsSinceEpoch(utcMs(0, 0), Qt::UTC));
+    const QString output = writeFile(QStringLiteral("memory.mseed"), "former download");
+    child<QLineEdit>(*page, "lineEditOutput")->setText(output);
+    auto* download = child<QPushButton>(*page, "downloadPushButton");
+    QTRY_VERIFY_WITH_TIMEOUT(download->isEnabled(), 5000);
+
+    LogCapture log;
+    m_prompter->holdConfirmations = true;
+    const int first = m_device->sentenceCount();
+    QTest::mouseClick(download, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(m_prompter->heldAnswer, 10000);
+    QVERIFY(m_device->source->isDownloadAsked());
+    const std::function<void(bool)> answer = std::exchange(m_prompter->heldAnswer, nullptr);
+
+    if (linkLost) {
+        m_device->simulator->closeConnection();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_device->source->isDownloadAsked(), 10000);
+        QCOMPARE(log.count(LogLevels::WarnToast,
+                           QStringLiteral("Téléchargement non lancé : la liaison avec le VR7 a été perdue avant la "
+                                          "réponse au sujet du fichier de sortie")),
+                 1);
+        QVERIFY(m_device->connectSource());
+        const int again = m_device->sentenceCount();
+        answer(true);
+        QTRY_VERIFY_WITH_TIMEOUT(download->isEnabled(), 10000);
+        QVERIFY(startingWith(m_device->sentencesBeforeMarker(again), "HELLO").isEmpty());
+        QVERIFY(!m_device->source->isDownloadingData());
+    } else {
+        // The box goes with the page, unanswered.
+        page.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_device->source->isDownloadAsked(), 10000);
+        QCOMPARE(m_device->sentencesBeforeMarker(first), QList<QByteArray>{"PVR7QPPS"});
+    }
+    QVERIFY(m_device->source->isAvailable());
+    QFile file(output);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("former download"));
 }
 
 // The refusal for want of a channel comes alone: no question about a file it would not write.

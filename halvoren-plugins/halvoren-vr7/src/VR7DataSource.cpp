@@ -67,6 +67,8 @@ VR7DataSource::VR7DataSource(QSharedPointer<VR7OwedCalibrationStops> owedStops, 
             });
     connect(d->m_transfers, &VR7MemoryTransfers::availableStateChanged, this, &VR7DataSource::availableStateChanged,
             Qt::DirectConnection);
+    connect(d->m_transfers, &VR7MemoryTransfers::downloadHeld, this, &VR7DataSource::downloadHeld,
+            Qt::DirectConnection);
     connect(d->m_transfers, &VR7MemoryTransfers::acquisitionStarted, this, &VR7DataSource::onAcqStarted,
             Qt::DirectConnection);
     connect(d->m_transfers, &VR7MemoryTransfers::acquisitionFinished, this, &VR7DataSource::onAcqFinished,
@@ -504,6 +506,22 @@ void VR7DataSource::downloadData(QStringList selectedChannels, QDateTime startDa
                                  QString outputFilePath)
 {
     d->m_transfers->downloadData(selectedChannels, startDateTime, durationMs, outputFilePath);
+}
+
+void VR7DataSource::holdDownload(quint64 requestId, QStringList selectedChannels, QDateTime startDateTime,
+                                 double durationMs, QString outputFilePath)
+{
+    d->m_transfers->holdDownload(requestId, selectedChannels, startDateTime, durationMs, outputFilePath);
+}
+
+void VR7DataSource::startHeldDownload(quint64 requestId)
+{
+    d->m_transfers->startHeldDownload(requestId);
+}
+
+void VR7DataSource::dropHeldDownload(quint64 requestId)
+{
+    d->m_transfers->dropHeldDownload(requestId);
 }
 
 void VR7DataSource::uploadFirmware(const QString& firmwareFilePath, QObject* callbackObject)

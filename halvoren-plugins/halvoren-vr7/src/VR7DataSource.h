@@ -94,6 +94,13 @@ public Q_SLOTS:
     void eraseVR7AllMemory();
     // Writes the raw records of the chosen channels over the window to the file.
     void downloadData(QStringList selectedChannels, QDateTime startDateTime, double durationMs, QString outputFilePath);
+    // As downloadData, but once the device's time is known and the window judged, a window the
+    // device can serve waits for the asker's word on replacing the file: downloadHeld(requestId),
+    // then startHeldDownload(requestId) or dropHeldDownload(requestId) (VR7MemoryTransfers).
+    void holdDownload(quint64 requestId, QStringList selectedChannels, QDateTime startDateTime, double durationMs,
+                      QString outputFilePath);
+    void startHeldDownload(quint64 requestId);
+    void dropHeldDownload(quint64 requestId);
     // The callback object's slots onUploadStarted(), onUploadProgressionChanged(QString,float),
     // onUploadFinished() and onUploadError() follow the update.
     void uploadFirmware(const QString& firmwareFilePath, QObject* callbackObject);
@@ -111,6 +118,8 @@ Q_SIGNALS:
     void changeLEDStateFinished(bool answered);
     // The device told its time, or did not answer when asked it (deviceClockAhead).
     void deviceClockTold();
+    // The window of a held download can be served: it waits for its asker's word.
+    void downloadHeld(quint64 requestId);
 
 private Q_SLOTS:
     void onDeviceDisconnected();

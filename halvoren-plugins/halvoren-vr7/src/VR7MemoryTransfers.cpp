@@ -6,6 +6,7 @@
 #include "Sequences/VR7UploadFirmwareSequence.h"
 #include "transports/VR7DeviceManager.h"
 #include "Utils/SilentLogger.h"
+#include "Utils/VR7OperatorEnd.h"
 #include "Utils/VR7DeviceClock.h"
 #include "Utils/VR7PluginSettings.h"
 #include "Utils/VR7TimeWindow.h"
@@ -21,6 +22,17 @@
 
 using namespace Halvoren::Core::Log;
 
+namespace {
+
+QString notReadyRefusal()
+{
+    return QCoreApplication::translate("VR7DataSource",
+                                       "Impossible de télécharger les données : le VR7 n'est pas connecté ou une "
+                                       "acquisition est en cours");
+}
+
+} // namespace
+
 VR7MemoryTransfers::VR7MemoryTransfers(const VR7LinkParts& link, QObject* source)
     : QObject(source),
       m_states(link.states),
@@ -31,6 +43,7 @@ VR7MemoryTransfers::VR7MemoryTransfers(const VR7LinkParts& link, QObject* source
       m_timeQuestion(link.timeQuestion),
       m_logger(SilentLogger::instance())
 {
+    connect(m_states, &VR7LinkStates::connectionStateChanged, this, &VR7MemoryTransfers::onConnectionStateChanged);
 }
 
 void VR7MemoryTransfers::setLogger(HalvorenLogger logger)
@@ -63,9 +76,10 @@ bool VR7MemoryTransfers::isUploadingFirmware() const
 
 bool VR7MemoryTransfers::refusesDuringTransfer(const QString& refusal) const
 {
-    // A transfer counts from its request, before its start is announced; factory
-    // programming raises no flag at all.
-    if (!m_isDownloadingData && !m_isUploadingFirmware && !m_dialogue->holdsSequence(m_requested))
+    // A transfer counts from its request, before its start is announced (a download's while
+    // its window is judged and held too); factory programming raises no flag at all.
+    if (!m_isDownloadAsked && !m_isDownloadingData && !m_isUploadingFirmware
+        && !m_dialogue->holdsSequence(m_requested))
         return false;
     HALVOREN_LOG(m_logger, LogLevels::WarnToast, refusal);
     return true;
@@ -83,30 +97,98 @@ void VR7MemoryTransfers::downloadData(const QStringList& selectedChannels, const
     }
     // The source is unavailable from the request on: the page rests its button.
     setDownloadAsked(true);
+    const DownloadRequest request{0, selectedChannels, startDateTime, durationMs, outputFilePath};
     const QPointer<VR7MemoryTransfers> alive(this);
     // A download handed to the dialogue ends the request at its start or its failure.
-    if (!requestDownload(selectedChannels, startDateTime, durationMs, outputFilePath) && alive)
+    if (!(judgeDownload(request) && alive && startDownload(request)) && alive)
         setDownloadAsked(false);
 }
 
-bool VR7MemoryTransfers::requestDownload(const QStringList& selectedChannels, const QDateTime& startDateTime,
-                                         double durationMs, const QString& outputFilePath)
+void VR7MemoryTransfers::holdDownload(quint64 requestId, const QStringList& selectedChannels,
+                                      const QDateTime& startDateTime, double durationMs, const QString& outputFilePath)
 {
-    const QString notReady = QCoreApplication::translate("VR7DataSource",
-                                                         "Impossible de télécharger les données : le VR7 n'est pas "
-                                                         "connecté ou une acquisition est en cours");
+    if (m_isDownloadAsked) {
+        HALVOREN_LOG(m_logger, LogLevels::Debug,
+                     QStringLiteral("Téléchargement déjà demandé : la nouvelle demande est ignorée"));
+        return;
+    }
+    setDownloadAsked(true);
+    const DownloadRequest request{requestId, selectedChannels, startDateTime, durationMs, outputFilePath};
+    m_judgedRequest = requestId;
+    const QPointer<VR7MemoryTransfers> alive(this);
+    const bool servable = judgeDownload(request);
+    if (!alive)
+        return;
+    // The asker may have gone while the device's time was awaited.
+    const bool dropped = m_judgedRequest != requestId;
+    m_judgedRequest = 0;
+    if (!servable || dropped) {
+        setDownloadAsked(false);
+        return;
+    }
+    m_held = request;
+    Q_EMIT downloadHeld(requestId);
+}
+
+void VR7MemoryTransfers::startHeldDownload(quint64 requestId)
+{
+    if (!m_held || m_held->id != requestId) {
+        HALVOREN_LOG(m_logger, LogLevels::Debug,
+                     QStringLiteral("Aucun téléchargement en attente pour la demande %1").arg(requestId));
+        return;
+    }
+    const DownloadRequest request = *m_held;
+    m_held.reset();
+    // The link may have gone busy while the asker made up his mind. The window stays judged:
+    // the device's clock only went on.
+    const QPointer<VR7MemoryTransfers> alive(this);
+    if (!(isReadyForTransfer(notReadyRefusal()) && startDownload(request)) && alive)
+        setDownloadAsked(false);
+}
+
+void VR7MemoryTransfers::dropHeldDownload(quint64 requestId)
+{
+    if (requestId != 0 && requestId == m_judgedRequest) {
+        m_judgedRequest = 0;
+        return;
+    }
+    if (!m_held || m_held->id != requestId)
+        return;
+    m_held.reset();
+    HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("Téléchargement non lancé : le fichier de sortie reste"));
+    setDownloadAsked(false);
+}
+
+void VR7MemoryTransfers::onConnectionStateChanged()
+{
+    if (!m_held || m_states->isConnected())
+        return;
+    m_held.reset();
+    // The word that comes later is about a link that went: it starts nothing on the next one.
+    VR7OperatorEnd::tellFailure(
+        m_logger, m_deviceManager, LogLevels::WarnToast,
+        QCoreApplication::translate("VR7DataSource",
+                                    "Téléchargement non lancé : la liaison avec le VR7 a été perdue avant la réponse "
+                                    "au sujet du fichier de sortie"),
+        QCoreApplication::translate("VR7DataSource", "le téléchargement n'a pas été lancé"));
+    setDownloadAsked(false);
+}
+
+bool VR7MemoryTransfers::judgeDownload(const DownloadRequest& request)
+{
+    const QString notReady = notReadyRefusal();
     if (!isReadyForTransfer(notReady))
         return false;
     const QString emptyWindow = QCoreApplication::translate("VR7DataSource",
                                                             "Impossible de télécharger les données : la fenêtre de "
                                                             "temps demandée est vide, sa durée doit atteindre une "
                                                             "seconde");
-    if (VR7TimeWindow::isEmpty(durationMs)) {
+    if (VR7TimeWindow::isEmpty(request.durationMs)) {
         HALVOREN_LOG(m_logger, LogLevels::WarnToast, emptyWindow);
         return false;
     }
     // The device would stream the whole window for a file that keeps none of it.
-    if (selectedChannels.isEmpty()) {
+    if (request.channels.isEmpty()) {
         HALVOREN_LOG(m_logger, LogLevels::WarnToast,
                      QCoreApplication::translate("VR7DataSource",
                                                  "Impossible de télécharger les données : aucune voie choisie, "
@@ -118,13 +200,18 @@ bool VR7MemoryTransfers::requestDownload(const QStringList& selectedChannels, co
     if (m_timeQuestion->askBeforeJudging(notStarted) != VR7DeviceTimeQuestion::Outcome::Judge
         || !isReadyForTransfer(notReady))
         return false;
-    if (refusesWindowNotBegun(startDateTime))
-        return false;
+    return !refusesWindowNotBegun(request.startDateTime);
+}
+
+bool VR7MemoryTransfers::startDownload(const DownloadRequest& request)
+{
+    const QDateTime& startDateTime = request.startDateTime;
+    const double durationMs = request.durationMs;
     QSharedPointer<VR7DownloadDataSequence> sequence = m_dialogue->newSequence<VR7DownloadDataSequence>();
-    sequence->setChannels(selectedChannels);
+    sequence->setChannels(request.channels);
     sequence->setStartDateTime(startDateTime);
     sequence->setDuration(durationMs);
-    sequence->setOutputFilePath(outputFilePath);
+    sequence->setOutputFilePath(request.outputFilePath);
     connect(sequence.data(), &VR7DownloadDataSequence::downloadStarted, this, &VR7MemoryTransfers::onDownloadStarted);
     connect(sequence.data(), &VR7DownloadDataSequence::reached, this, &VR7MemoryTransfers::downloadReached);
     const qint64 windowStartMs = startDateTime.toMSecsSinceEpoch();

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <optional>
 
 class VR7DeviceKnowledge;
 class VR7DeviceManager;
@@ -32,19 +33,33 @@ public:
     void setLogger(HalvorenLogger logger);
     bool isDownloadingData() const;
     // From a download's request to its start or its refusal: the device's time is asked, the
-    // window judged, the greeting exchanged. Read from any thread.
+    // window judged, a held download awaits its asker's word, the greeting is exchanged. Read
+    // from any thread.
     bool isDownloadAsked() const;
     bool isUploadingFirmware() const;
     // A restart or an erase in the middle of a transfer would leave a broken file or
-    // firmware: refused, with the refusal logged, while one runs.
+    // firmware, and one while a download is asked for would change what it finds: refused,
+    // with the refusal logged.
     bool refusesDuringTransfer(const QString& refusal) const;
 
+    // Judges the window on the device's time, then starts at once.
     void downloadData(const QStringList& selectedChannels, const QDateTime& startDateTime, double durationMs,
                       const QString& outputFilePath);
+    // As downloadData, but a window the device can serve is held until the asker says whether
+    // the download may replace its output file: downloadHeld(requestId) tells it so, and
+    // startHeldDownload() or dropHeldDownload() with the same identifier ends the hold. A
+    // refused window is told as downloadData tells it, and nothing is held.
+    void holdDownload(quint64 requestId, const QStringList& selectedChannels, const QDateTime& startDateTime,
+                      double durationMs, const QString& outputFilePath);
+    void startHeldDownload(quint64 requestId);
+    // Dropped before its window was judged, the request is not held.
+    void dropHeldDownload(quint64 requestId);
     void uploadFirmware(const QString& firmwareFilePath, QObject* callbackObject);
 
 Q_SIGNALS:
     void availableStateChanged();
+    // The window of the request can be served; the download waits for its asker's word.
+    void downloadHeld(quint64 requestId);
     // The download's records reached that time of its window (VR7DownloadDataSequence::reached).
     void downloadReached(qint64 reachedMs, qint64 windowStartMs, qint64 windowEndMs);
     // A download streams the window's records as an acquisition streams: from its start to
@@ -62,9 +77,22 @@ private Q_SLOTS:
     void onUploadFirmwareError();
 
 private:
+    struct DownloadRequest
+    {
+        quint64 id = 0;
+        QStringList channels;
+        QDateTime startDateTime;
+        double durationMs = 0.0;
+        QString outputFilePath;
+    };
+
+    // Asks the device's time and judges the window on it; false, told why, when the download
+    // cannot go.
+    bool judgeDownload(const DownloadRequest& request);
     // False when refused before a download was handed to the dialogue.
-    bool requestDownload(const QStringList& selectedChannels, const QDateTime& startDateTime, double durationMs,
-                         const QString& outputFilePath);
+    bool startDownload(const DownloadRequest& request);
+    // A held download whose link went is not started by a later word.
+    void onConnectionStateChanged();
     // Whether a download or a firmware update can start now; logs the refusal when not.
     bool isReadyForTransfer(const QString& refusal) const;
     // A window that ends after now on the device's clock is sent as the device records it: the download lasts
@@ -89,6 +117,10 @@ private:
     std::atomic<bool> m_isDownloadAsked{false};
     // The last transfer asked for: it counts from its request, before its start is announced.
     QPointer<VR7Sequence> m_requested;
+    // The held request whose window is being judged; 0 when none, or once dropped meanwhile.
+    quint64 m_judgedRequest = 0;
+    // The download waiting for its asker's word.
+    std::optional<DownloadRequest> m_held;
 };
 
 #endif // VR7MEMORYTRANSFERS_H

@@ -56,6 +56,9 @@ void deleteChildren(QTreeWidgetItem* item)
     }
 }
 
+// Each download asked by a page, whichever page: the source's word on it names it.
+quint64 lastDownloadRequest = 0;
+
 // The date-time edit shows whole seconds: the window starts at the second shown, not at
 // milliseconds the page kept out of sight.
 QDateTime shownSecond(const QDateTime& dateTime)
@@ -86,6 +89,9 @@ public:
     // Télécharger was pressed and the source has not told of the request yet: the button
     // rests until it does.
     bool m_downloadPressed = false;
+    // The last download this page asked for, until the operator answered about its file; 0
+    // once he did.
+    quint64 m_downloadRequest = 0;
 };
 
 QList<QTreeWidgetItem*> VR7MemoryWidgetPrivate::leaves(QTreeWidget* tree)
@@ -166,7 +172,15 @@ VR7MemoryWidget::VR7MemoryWidget(QWidget* parent)
     ui->downloadPushButton->setEnabled(false);
 }
 
-VR7MemoryWidget::~VR7MemoryWidget() = default;
+VR7MemoryWidget::~VR7MemoryWidget()
+{
+    // A download held for a question that goes with the page would hold the source for good.
+    if (d->m_downloadRequest == 0 || !d->m_dataSource)
+        return;
+    VR7DataSource* source = d->m_dataSource;
+    const quint64 request = d->m_downloadRequest;
+    QMetaObject::invokeMethod(source, [source, request] { source->dropHeldDownload(request); }, Qt::QueuedConnection);
+}
 
 void VR7MemoryWidget::setDataSource(VR7DataSource* dataSource)
 {
@@ -178,6 +192,7 @@ void VR7MemoryWidget::setDataSource(VR7DataSource* dataSource)
         d->m_downloadPressed = false;
         updatePanelState();
     });
+    connect(dataSource, &VR7DataSource::downloadHeld, this, &VR7MemoryWidget::onDownloadHeld);
     // A source unloaded in the middle of a download tells no end of it.
     connect(dataSource, &QObject::destroyed, this, &VR7MemoryWidget::followDownload);
     // The memory holds the device's hours, which may run days apart from the computer's; a
@@ -333,35 +348,53 @@ void VR7MemoryWidget::on_downloadPushButton_clicked()
     const double durationMs = double(ui->durationSpinBox->value()) * MillisecondsPerHour;
     // The button is disabled while the download runs: the keyboard's focus comes back to it
     // at the end, unless the operator put it elsewhere meanwhile.
-    const bool focused = FocusReturn::opener(this) == ui->downloadPushButton;
-    const auto download = [this, channels, start, durationMs, outputPath, focused](bool go, const AnsweredTarget&) {
-        // The source may have gone while the question was open.
-        if (!go || !d->m_dataSource)
-            return;
-        if (focused)
-            FocusReturn::giveBack(ui->downloadPushButton);
-        // One request at a time: the window is judged on one answer of the device's time.
-        d->m_downloadPressed = true;
-        updatePanelState();
-        d->m_downloadOutput = outputPath;
-        QMetaObject::invokeMethod(d->m_dataSource, "downloadData", Qt::QueuedConnection,
-                                      Q_ARG(QStringList, channels), Q_ARG(QDateTime, start),
-                                      Q_ARG(double, durationMs), Q_ARG(QString, outputPath));
-    };
-    // A download that brings records replaces the file: the operator says whether it may, asked
-    // the program's own question (a link there named with where it leads, a name that changed
-    // kind meanwhile asked about again). One without a channel is refused by the source and
-    // brings none: no question for it.
-    if (channels.isEmpty()) {
-        download(true, AnsweredTarget());
+    if (FocusReturn::opener(this) == ui->downloadPushButton)
+        FocusReturn::giveBack(ui->downloadPushButton);
+    // One request at a time: the window is judged on one answer of the device's time, and only
+    // a window the device can serve asks about the file (onDownloadHeld).
+    d->m_downloadPressed = true;
+    updatePanelState();
+    d->m_downloadOutput = outputPath;
+    const quint64 request = ++lastDownloadRequest;
+    d->m_downloadRequest = request;
+    VR7DataSource* source = d->m_dataSource;
+    QMetaObject::invokeMethod(
+        source,
+        [source, request, channels, start, durationMs, outputPath] {
+            source->holdDownload(request, channels, start, durationMs, outputPath);
+        },
+        Qt::QueuedConnection);
+}
+
+void VR7MemoryWidget::onDownloadHeld(quint64 requestId)
+{
+    // Another page's request.
+    if (requestId != d->m_downloadRequest)
         return;
-    }
+    // The download replaces the file: the operator says whether it may, asked the program's
+    // own question (a link there named with where it leads, a name that changed kind meanwhile
+    // asked about again). Nothing there, nothing is asked.
     ReplaceQuestion::confirm(
-        outputPath,
+        d->m_downloadOutput,
         [this](const QString& text, const std::function<void(bool)>& answered) {
             VR7Prompter::instance().confirm(this, tr("Fichier existant"), text, answered);
         },
-        download);
+        [this, requestId](bool go, const AnsweredTarget&) {
+            d->m_downloadRequest = 0;
+            // The source may have gone while the question was open.
+            VR7DataSource* source = d->m_dataSource;
+            if (!source)
+                return;
+            QMetaObject::invokeMethod(
+                source,
+                [source, requestId, go] {
+                    if (go)
+                        source->startHeldDownload(requestId);
+                    else
+                        source->dropHeldDownload(requestId);
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 void VR7MemoryWidget::on_eraseDataPushButton_clicked()

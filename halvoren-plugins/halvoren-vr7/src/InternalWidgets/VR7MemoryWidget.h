@@ -35,6 +35,9 @@ private Q_SLOTS:
     void on_downloadPushButton_clicked();
     void on_eraseDataPushButton_clicked();
     void on_eraseAllPushButton_clicked();
+    // The source judged the window of a download asked for, and holds it for the question
+    // about its file.
+    void onDownloadHeld(quint64 requestId);
 
 protected:
     // The device's clock, told or forgotten while the page was hidden, is read again.
