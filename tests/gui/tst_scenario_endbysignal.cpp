@@ -474,7 +474,9 @@ private Q_SLOTS:
             if (!store->isUnwritable())
                 QSKIP("the file system takes no immutable flag");
         }
-        for (const int start : {1, 2, 3}) {
+        // A third start, once the store takes writes again, only for a store that refused them.
+        const int starts = storeLocked ? 3 : 2;
+        for (int start = 1; start <= starts; ++start) {
             if (start == 3)
                 store.reset();
             QProcess next;
