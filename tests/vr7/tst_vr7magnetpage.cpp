@@ -30,7 +30,7 @@ const QString NormalText = QStringLiteral("Aimant en position normal");
 
 QImage indicator(QWidget& page)
 {
-    return page.findChild<QLabel*>(QStringLiteral("magnetPositionImgLabel"))->pixmap()->toImage();
+    return page.findChild<QLabel*>(QStringLiteral("magnetPositionImgLabel"))->pixmap(Qt::ReturnByValue).toImage();
 }
 
 QImage resource(const char* colour)

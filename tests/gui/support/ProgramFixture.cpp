@@ -30,7 +30,9 @@ MainWindow* ProgramFixture::startWindow()
     closeWindow();
     m_window.reset(new MainWindow);
     ProgramStart::showMainWindow(*m_window);
-    QTest::qWaitForWindowExposed(m_window.data());
+    // A window never exposed fails the test's next look at it; say why there.
+    if (!QTest::qWaitForWindowExposed(m_window.data()))
+        qWarning("The main window was not exposed within QtTest's five seconds");
     return m_window.data();
 }
 
