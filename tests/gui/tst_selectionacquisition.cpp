@@ -1,5 +1,6 @@
 #include "SelectionDockFixture.h"
 #include "utils/qt/ProposedStart.h"
+#include "utils/qt/TypedTextGuard.h"
 
 using namespace Halvoren::Core::Log;
 
@@ -191,6 +192,73 @@ private slots:
             QCOMPARE(sent.startDateTime, QDateTime(QDate(2014, 3, 12), QTime(9, 0), Qt::UTC));
             QCOMPARE(sent.durationTime, 10000.0);
         }
+        controller->stopAcquisition(IDataSourceController::RequestOrigin::operatorCommand());
+        QTRY_COMPARE_WITH_TIMEOUT(controller->getDataSourceAcquisitionState(), ACQUISITION_OFF, 10000);
+    }
+
+    void typedStartOutlivesTheDevicesTime_data()
+    {
+        QTest::addColumn<bool>("refused");
+        // A typo, Tab: the field keeps the text, marked.
+        QTest::newRow("a refused text") << true;
+        // The typing not ended yet: the field has not read the text.
+        QTest::newRow("a text still being typed") << false;
+    }
+
+    // The operator types the deferred start, then ticks a channel, which asks the device
+    // (three days ahead) its time: the start proposed by that time never takes the place of
+    // his text, nor of its refusal. ▶ starts nothing while the field refuses his text, else
+    // the window typed.
+    void typedStartOutlivesTheDevicesTime()
+    {
+        QFETCH(bool, refused);
+        TypedNumberCases::RowSettings settings(QStringLiteral("fr_FR"), QStringLiteral("fr"));
+        const qint64 aheadMs = 3 * 24 * 3600 * 1000LL;
+        m_simulator->state().clockOffsetMs = aheadMs;
+        m_widget.reset(new SelectionWidget);
+        m_widget->show();
+        QApplication::setActiveWindow(m_widget.data());
+        QVERIFY(QTest::qWaitForWindowActive(m_widget.data()));
+        connectSource();
+        child<QRadioButton>("differedTimeRadioButton")->click();
+        child<QTimeEdit>("durationTimeEdit")->setTime(QTime(0, 0, 10));
+        auto* start = child<QDateTimeEdit>("startDateTimeEdit");
+        auto* clock = child<QLabel>("startClockLabel");
+        const QDateTime typedStart =
+            ProposedStart::startFor(QDateTime::currentDateTimeUtc().addMSecs(aheadMs)).addSecs(-7200);
+        const QString typed = refused ? QStringLiteral("21/13/2026 10:00")
+                                      : start->locale().toString(typedStart, start->displayFormat());
+        start->setFocus();
+        QTRY_VERIFY(start->hasFocus());
+        start->selectAll();
+        QTest::keyClick(start, Qt::Key_Backspace);
+        QTest::keyClicks(start, typed);
+        if (refused) {
+            QTest::keyClick(start, Qt::Key_Tab);
+            QVERIFY(!TypedTextGuard::refusalOf(start).isEmpty());
+        }
+
+        channel()->setCheckState(0, Qt::Checked);
+        // The device tells its time (its answer to a health refresh, here).
+        DataSourceController::instance()->updateHealthStates();
+        QTRY_COMPARE_WITH_TIMEOUT(clock->text(), QStringLiteral("Début proposé à l'heure du VR7"), 10000);
+        QCOMPARE(start->text(), typed);
+        auto* startButton = child<QToolButton>("startAcquisitionToolButton");
+        QTRY_VERIFY(startButton->isEnabled());
+        DataSourceController* controller = DataSourceController::instance();
+        const ParamAcquisitionData before = controller->getCurrentAcquisitionData();
+        QTest::mouseClick(startButton, Qt::LeftButton);
+        if (refused) {
+            QVERIFY(!TypedTextGuard::refusalOf(start).isEmpty());
+            QCOMPARE(start->findChild<QLineEdit*>()->palette().color(QPalette::Text), QColor(Qt::red));
+            QCOMPARE(start->text(), typed);
+            QCOMPARE(controller->getCurrentAcquisitionData().startDateTime, before.startDateTime);
+            QCOMPARE(controller->getDataSourceAcquisitionState(), ACQUISITION_OFF);
+            return;
+        }
+        const ParamAcquisitionData sent = controller->getCurrentAcquisitionData();
+        QCOMPARE(sent.mode, DIFFERED_TIME_ACQ_MODE);
+        QCOMPARE(sent.startDateTime, typedStart);
         controller->stopAcquisition(IDataSourceController::RequestOrigin::operatorCommand());
         QTRY_COMPARE_WITH_TIMEOUT(controller->getDataSourceAcquisitionState(), ACQUISITION_OFF, 10000);
     }

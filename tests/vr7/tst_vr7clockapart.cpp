@@ -247,6 +247,21 @@ void TestVR7ClockApart::windowsFollowTheDevicesClock()
     // The difference worded is the one between the two times named, never a second short.
     QVERIFY2(toldMs == qAbs(deviceMs - computerMs), qPrintable(warnings.first()));
     QVERIFY2(qAbs(computerMs - computerNowMs) <= 60000, qPrintable(warnings.first()));
+    // A window named on both clocks names them as far apart as the warning does.
+    static const QRegularExpression windowTimes(QStringLiteral("La fenêtre de temps commence le (\\S+ \\S+) UTC à "
+                                                               "l'heure du VR7 \\(le (\\S+ \\S+) UTC à l'heure de "
+                                                               "l'ordinateur\\)"));
+    for (const QString& window : messages(capture, LogLevels::InfoToast, {QStringLiteral("La fenêtre de temps")})) {
+        const QRegularExpressionMatch match = windowTimes.match(window);
+        QVERIFY2(match.hasMatch(), qPrintable(window));
+        const auto read = [](const QString& text) {
+            QDateTime time = QDateTime::fromString(text, QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+            time.setTimeSpec(Qt::UTC);
+            return time.toMSecsSinceEpoch();
+        };
+        QVERIFY2(read(match.captured(1)) - read(match.captured(2)) == deviceMs - computerMs,
+                 qPrintable(window + QLatin1Char('\n') + warnings.first()));
+    }
 }
 
 HALVOREN_TEST_MAIN(TestVR7ClockApart)

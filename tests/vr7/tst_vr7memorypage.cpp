@@ -1,6 +1,7 @@
 #include "NestedLoopProbe.h"
 #include "VR7MaintenancePageFixture.h"
 #include "utils/qt/ProposedStart.h"
+#include "utils/qt/TypedTextGuard.h"
 #include <QApplication>
 
 namespace {
@@ -25,6 +26,8 @@ private Q_SLOTS:
     void memoryPageOffersItsStartAgainWhenShown();
     void memoryPageSaysTheClockItFollowsNow();
     void tickAsksTheDevicesTime();
+    void typedStartOutlivesTheDevicesTime_data();
+    void typedStartOutlivesTheDevicesTime();
     void oneTimeAnswerGovernsTheDownload_data();
     void oneTimeAnswerGovernsTheDownload();
     void memoryWindowStartsAtTheSecondShown_data();
@@ -316,6 +319,88 @@ void TestVR7MemoryPage::tickAsksTheDevicesTime()
              1);
     // Nothing was asked by the operator: no banner of it.
     QVERIFY(!capture.contains(LogLevels::WarnToast, QStringLiteral("n'a pas donné son heure")));
+}
+
+void TestVR7MemoryPage::typedStartOutlivesTheDevicesTime_data()
+{
+    QTest::addColumn<bool>("refused");
+    // A typo, Tab: the field keeps the text, marked.
+    QTest::newRow("a refused text") << true;
+    // The typing not ended yet: the field has not read the text.
+    QTest::newRow("a text still being typed") << false;
+}
+
+// The operator types a start, then ticks a channel, which asks the device (three days ahead)
+// its time: the start proposed by that time never takes the place of his text, nor of its
+// refusal. Télécharger sends nothing while the field refuses his text, else the window typed.
+void TestVR7MemoryPage::typedStartOutlivesTheDevicesTime()
+{
+    QFETCH(bool, refused);
+    const qint64 aheadMs = 3 * 24 * 3600 * 1000LL;
+    m_device->simulator->state().clockOffsetMs = aheadMs;
+    VR7MemoryWidget page;
+    QVERIFY(connectThrough(page));
+    page.show();
+    QApplication::setActiveWindow(&page);
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    auto* tree = child<QTreeWidget>(page, "treeWidget");
+    QTRY_VERIFY_WITH_TIMEOUT(findItem(tree, "SX_LX", "BDF"), 5000);
+    auto* start = child<QDateTimeEdit>(page, "startDateTimeEdit");
+    auto* clock = child<QLabel>(page, "startClockLabel");
+    child<QLineEdit>(page, "lineEditOutput")->setText(m_folder->filePath(QStringLiteral("memory.mseed")));
+    // Two hours before what the device's clock proposes: an hour its memory holds.
+    const QDateTime typedStart = ProposedStart::startFor(QDateTime::currentDateTimeUtc().addMSecs(aheadMs)).addSecs(-7200);
+    const QString typed = refused ? QStringLiteral("21/13/2026 10:00")
+                                  : start->locale().toString(typedStart, start->displayFormat());
+    start->setFocus();
+    QTRY_VERIFY(start->hasFocus());
+    start->selectAll();
+    QTest::keyClick(start, Qt::Key_Backspace);
+    QTest::keyClicks(start, typed);
+    if (refused) {
+        QTest::keyClick(start, Qt::Key_Tab);
+        QVERIFY(!TypedTextGuard::refusalOf(start).isEmpty());
+    }
+
+    const QDateTime beforeTick = QDateTime::currentDateTimeUtc();
+    findItem(tree, "SX_LX", "BDF")->setCheckState(0, Qt::Checked);
+    QTRY_COMPARE_WITH_TIMEOUT(clock->text(), QStringLiteral("Début proposé à l'heure du VR7"), 5000);
+    QCOMPARE(start->text(), typed);
+    auto* download = child<QPushButton>(page, "downloadPushButton");
+    QTRY_VERIFY_WITH_TIMEOUT(download->isEnabled(), 5000);
+    const int first = m_device->sentenceCount();
+    const int firstRecord = m_device->simulator->sentRecords().size();
+    if (refused) {
+        // Still marked as refused, and the press stops on it.
+        QVERIFY(!TypedTextGuard::refusalOf(start).isEmpty());
+        QCOMPARE(start->findChild<QLineEdit*>()->palette().color(QPalette::Text), QColor(Qt::red));
+        QTest::mouseClick(download, Qt::LeftButton);
+        QCOMPARE(m_prompter->texts(QStringLiteral("warning")).size(), 1);
+        QCOMPARE(start->text(), typed);
+        QVERIFY(download->isEnabled());
+        QVERIFY2(m_device->sentencesSince(first).isEmpty(), m_device->sentencesSince(first).join(' ').constData());
+        QVERIFY(!QFile::exists(m_folder->filePath(QStringLiteral("memory.mseed"))));
+        // Escape gives the text up: the start proposed by the device's time comes.
+        QTRY_VERIFY(start->hasFocus());
+        QTest::keyClick(start, Qt::Key_Escape);
+        QVERIFY(TypedTextGuard::refusalOf(start).isEmpty());
+        QVERIFY2(start->dateTime() == ProposedStart::startFor(beforeTick.addMSecs(aheadMs))
+                     || start->dateTime() == ProposedStart::startFor(QDateTime::currentDateTimeUtc().addMSecs(aheadMs)),
+                 qPrintable(start->text()));
+        return;
+    }
+    // The press ends the typing: the window starts where the operator typed.
+    QTest::mouseClick(download, Qt::LeftButton);
+    QCOMPARE(start->dateTime().toUTC(), typedStart);
+    QTRY_VERIFY_WITH_TIMEOUT(!download->isEnabled(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(download->isEnabled(), downloadEndMs);
+    const QList<Vr7SimulatorRecord> records = m_device->simulator->sentRecords().mid(firstRecord);
+    QVERIFY(!records.isEmpty());
+    double earliestMs = records.first().startTimeMs;
+    for (const Vr7SimulatorRecord& record : records)
+        earliestMs = qMin(earliestMs, record.startTimeMs);
+    QVERIFY2(earliestMs <= typedStart.toMSecsSinceEpoch() && earliestMs > typedStart.toMSecsSinceEpoch() - 3000,
+             qPrintable(QDateTime::fromMSecsSinceEpoch(qint64(earliestMs), Qt::UTC).toString(Qt::ISODateWithMs)));
 }
 
 void TestVR7MemoryPage::oneTimeAnswerGovernsTheDownload_data()

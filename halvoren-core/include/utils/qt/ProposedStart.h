@@ -16,7 +16,9 @@ class QLabel;
 // the one that held the time five minutes ago, on the clock that serves the window (the
 // device's, while it is known; else the computer's). The proposal turns with that clock, the
 // field shown or not, and the label says which clock it follows. A start the operator set is
-// never replaced, and the label goes: no clock proposed it.
+// never replaced, and the label goes: no clock proposed it. Nor is a text he typed and the
+// field refused or has not read yet: it stays, with its refusal, until he mends it or takes
+// the former start back.
 class HALVOREN_CORE_EXPORT ProposedStart : public QObject
 {
     Q_OBJECT
@@ -38,6 +40,8 @@ public Q_SLOTS:
     void offer();
 
 private:
+    // Whether the field shows a text of the operator's that it has not taken as its value.
+    bool holdsOperatorsText() const;
     void onFieldChanged();
 
     QDateTimeEdit* m_field;
@@ -47,6 +51,8 @@ private:
     // Fires when the proposal turns, five minutes past the next whole hour of the clock followed.
     QTimer m_turn;
     bool m_operatorsStart = false;
+    // A proposal was held back from the operator's text: made once the text goes.
+    bool m_offerOwed = false;
     bool m_offering = false;
 };
 

@@ -22,9 +22,9 @@ void VR7ClockDifferenceNotice::onTimeTold(const VR7DeviceClock& clock)
         return;
     m_told = true;
     const qint64 computerMs = clock.computerNowMs();
-    // The device tells its time to the second: told in whole seconds, the difference is the
-    // one between the two times named, not a second short of it.
-    const qint64 aheadMs = qRound64(static_cast<double>(clock.aheadOfComputerMs()) / 1000.0) * 1000;
+    // Told in whole seconds, the difference is the one between the two times named, not a
+    // second short of it.
+    const qint64 aheadMs = clock.aheadOfComputerInSecondsMs();
     const QString difference = aheadMs > 0
                                    ? tr("le VR7 est en avance de %1").arg(VR7Utils::formatElapsedTime(aheadMs))
                                    : tr("le VR7 est en retard de %1").arg(VR7Utils::formatElapsedTime(-aheadMs));

@@ -126,6 +126,11 @@ qint64 VR7DeviceClock::aheadOfComputerMs() const
     return m_known ? nowMs() - computerNowMs() : 0;
 }
 
+qint64 VR7DeviceClock::aheadOfComputerInSecondsMs() const
+{
+    return qRound64(static_cast<double>(aheadOfComputerMs()) / 1000.0) * 1000;
+}
+
 bool VR7DeviceClock::differsFromComputer() const
 {
     return qAbs(aheadOfComputerMs()) > DifferenceToleranceMs;
@@ -144,9 +149,9 @@ QString VR7DeviceClock::describe(qint64 deviceMs) const
     // runs from the computer's: the time is the device's all the same.
     if (!m_known && m_windowKnown)
         return tr("le %1 UTC à l'heure du VR7").arg(UtcText::toSecond(deviceMs));
-    const qint64 aheadMs = aheadOfComputerMs();
+    const qint64 aheadMs = aheadOfComputerInSecondsMs();
     // A second apart is the same time for the operator; an untold clock is the computer's.
-    if (qAbs(aheadMs) < 1000)
+    if (qAbs(aheadOfComputerMs()) < 1000)
         return tr("le %1 UTC").arg(UtcText::toSecond(deviceMs));
     return tr("le %1 UTC à l'heure du VR7 (le %2 UTC à l'heure de l'ordinateur)")
         .arg(UtcText::toSecond(deviceMs), UtcText::toSecond(deviceMs - aheadMs));

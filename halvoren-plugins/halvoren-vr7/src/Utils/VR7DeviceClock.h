@@ -73,6 +73,10 @@ public:
     // How far the device's clock runs ahead of the computer's (negative behind), as it told
     // it; 0 while it did not.
     qint64 aheadOfComputerMs() const;
+    // The same in whole seconds, as the operator is told it: the device tells its time to the
+    // second, and every text naming both clocks names them this far apart, not a second more
+    // where the estimate passed a whole second.
+    qint64 aheadOfComputerInSecondsMs() const;
     // The device told its time, and it differs from the computer's by more than the tolerance.
     bool differsFromComputer() const;
     Reached hasReached(qint64 timeMs) const;
