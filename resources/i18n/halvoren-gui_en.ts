@@ -3006,6 +3006,14 @@ p, li { white-space: pre-wrap; }
         <source>Le VR7 n&apos;a pas répondu à la commande de démarrage de l&apos;étalonnage, ni à son arrêt, la liaison restant ouverte : il exécute peut-être son excitation ; l&apos;arrêt lui sera envoyé de nouveau à la prochaine connexion.</source>
         <translation>The VR7 answered neither the calibration start command nor its stop, while the link stayed open: it may be running its excitation; the stop will be sent to it again at the next connection.</translation>
     </message>
+    <message>
+        <source>Le VR7 n&apos;a pas répondu à temps à la commande de démarrage de l&apos;étalonnage, et sa seule réponse venue après l&apos;arrêt peut être celle du démarrage : il exécute peut-être son excitation ; l&apos;arrêt lui sera envoyé de nouveau à la prochaine connexion.</source>
+        <translation>The VR7 did not answer the calibration start command in time, and its only answer after the stop may be the start&apos;s: it may be running its excitation; the stop will be sent to it again at the next connection.</translation>
+    </message>
+    <message>
+        <source>Le VR7 a répondu après l&apos;arrêt de l&apos;étalonnage une seule fois, peut-être au démarrage : il exécute peut-être encore son excitation ; l&apos;arrêt lui sera envoyé de nouveau à la prochaine connexion.</source>
+        <translation>The VR7 answered only once after the calibration stop, perhaps to its start: it may still be running its excitation; the stop will be sent to it again at the next connection.</translation>
+    </message>
 </context>
 <context>
     <name>TimerProgressBar</name>

@@ -2997,6 +2997,14 @@ p, li { white-space: pre-wrap; }
         <source>Le VR7 n&apos;a pas répondu à la commande de démarrage de l&apos;étalonnage, ni à son arrêt, la liaison restant ouverte : il exécute peut-être son excitation ; l&apos;arrêt lui sera envoyé de nouveau à la prochaine connexion.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Le VR7 n&apos;a pas répondu à temps à la commande de démarrage de l&apos;étalonnage, et sa seule réponse venue après l&apos;arrêt peut être celle du démarrage : il exécute peut-être son excitation ; l&apos;arrêt lui sera envoyé de nouveau à la prochaine connexion.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le VR7 a répondu après l&apos;arrêt de l&apos;étalonnage une seule fois, peut-être au démarrage : il exécute peut-être encore son excitation ; l&apos;arrêt lui sera envoyé de nouveau à la prochaine connexion.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TimerProgressBar</name>

@@ -46,6 +46,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTextEdit>
@@ -1079,10 +1080,15 @@ void TestScenarioCalibrationSine::unansweredSineStartIsBannered()
     // The device is told to stop, in case it took the start all the same.
     QTRY_VERIFY_WITH_TIMEOUT(received("PVR7CALSTOP"), 10000);
     QCoreApplication::processEvents();
-    // Told with the stop the device took, once.
-    verifyToldByTheBannerAndOneLine(log, QStringLiteral("Le VR7 n'a pas répondu à la commande de démarrage de "
-                                                        "l'étalonnage : l'étalonnage n'a pas commencé ; il a accepté "
-                                                        "l'arrêt"));
+    // The one OK that followed the stop may be the start's, come late: nothing says the stop
+    // was taken, and it stays owed to the device. Told once.
+    verifyToldByTheBannerAndOneLine(log, QStringLiteral("Le VR7 n'a pas répondu à temps à la commande de démarrage "
+                                                        "de l'étalonnage, et sa seule réponse venue après l'arrêt "
+                                                        "peut être celle du démarrage"));
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("HALVOREN"),
+                       QStringLiteral("HALVOREN"));
+    settings.beginGroup(QStringLiteral("VR7OwedCalibrationStops"));
+    QVERIFY(!settings.childGroups().isEmpty());
     // The live stream goes on.
     QCOMPARE(controller()->getDataSourceAcquisitionState(), ACQUISITION_ON);
 }

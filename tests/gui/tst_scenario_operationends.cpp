@@ -164,15 +164,16 @@ void TestScenarioOperationEnds::unconfirmedStopIsToldOwed_data()
     QTest::addColumn<QString>("end");
     // The device's answer to CALSTOP: "refused" or "silent".
     QTest::addColumn<QString>("answer");
-    // The end comes while the start's answer is still awaited, which the device gives first.
-    QTest::addColumn<bool>("duringTheStart");
+    // When the device answers the start: "" before the end, "during the start" once the end
+    // is under way, "late" once the stop was written, after the command's time-out.
+    QTest::addColumn<QString>("startAnswer");
     for (const char* link : {"tcp", "serial"}) {
-        for (const char* end : {"stop", "disconnection", "switch", "quit"}) {
+        for (const char* end : {"stop", "dock", "disconnection", "switch", "quit"}) {
             for (const char* answer : {"refused", "silent"}) {
-                for (const bool duringTheStart : {false, true})
-                    QTest::addRow("%s, %s, %s%s", link, end, answer, duringTheStart ? ", during the start" : "")
+                for (const char* startAnswer : {"", "during the start", "late"})
+                    QTest::addRow("%s, %s, %s%s%s", link, end, answer, *startAnswer ? ", " : "", startAnswer)
                         << QString::fromLatin1(link) << QString::fromLatin1(end) << QString::fromLatin1(answer)
-                        << duringTheStart;
+                        << QString::fromLatin1(startAnswer);
             }
         }
     }
@@ -186,7 +187,9 @@ void TestScenarioOperationEnds::unconfirmedStopIsToldOwed()
     QFETCH(QString, link);
     QFETCH(QString, end);
     QFETCH(QString, answer);
-    QFETCH(bool, duringTheStart);
+    QFETCH(QString, startAnswer);
+    const bool duringTheStart = !startAnswer.isEmpty();
+    const bool late = startAnswer == QLatin1String("late");
     connectOver(link);
     selectChannels({QStringLiteral("BDF")}, Qt::Checked);
     if (answer == QLatin1String("refused"))
@@ -194,11 +197,14 @@ void TestScenarioOperationEnds::unconfirmedStopIsToldOwed()
     else
         m_simulator->state().answerOverrides.insert("PVR7CALSTOP", QByteArray());
     // The device stands still as the start reaches it, and takes it (then what came after it,
-    // in turn) once the operator's end is under way.
+    // in turn) once the operator's end is under way, or once the stop reached it: the start's
+    // OK then comes first after the stop, and the stop's own answer after it.
     if (duringTheStart) {
-        connect(m_simulator.data(), &Vr7Simulator::sentenceReceived, this, [this](const QByteArray& body) {
+        connect(m_simulator.data(), &Vr7Simulator::sentenceReceived, this, [this, late](const QByteArray& body) {
             if (body.startsWith("PVR7CALSIN"))
                 m_simulator->state().frozen = true;
+            else if (late && body.startsWith("PVR7CALSTOP"))
+                QTimer::singleShot(0, m_simulator.data(), [this] { m_simulator->thaw(); });
         });
     }
     ValidationWidget* validation = validationDock();
@@ -209,8 +215,10 @@ void TestScenarioOperationEnds::unconfirmedStopIsToldOwed()
     QTest::mouseClick(execute, Qt::LeftButton);
     if (duringTheStart) {
         QTRY_VERIFY_WITH_TIMEOUT(m_simulator->state().frozen, 20000);
-        m_simulator->disconnect(this);
-        QTimer::singleShot(1000, m_simulator.data(), [this] { m_simulator->thaw(); });
+        if (!late) {
+            m_simulator->disconnect(this);
+            QTimer::singleShot(1000, m_simulator.data(), [this] { m_simulator->thaw(); });
+        }
     } else {
         // The device's answer to the start read: the run as the program knows it is under way.
         QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceCalibrationState(), CALIBRATION_ON, 20000);
@@ -218,10 +226,27 @@ void TestScenarioOperationEnds::unconfirmedStopIsToldOwed()
     }
 
     LogCapture log;
-    endByTheOperator(end);
+    // The lines told by the time the stop reached the device.
+    int toldBeforeTheStop = -1;
+    QObject stopWatch;
+    connect(m_simulator.data(), &Vr7Simulator::sentenceReceived, &stopWatch, [&log, &toldBeforeTheStop](const QByteArray& body) {
+        if (body.startsWith("PVR7CALSTOP") && toldBeforeTheStop < 0)
+            toldBeforeTheStop = log.entries().size();
+    });
+    if (end == QLatin1String("dock"))
+        QTest::mouseClick(child<QAbstractButton>(validation, "cancelToolButton"), Qt::LeftButton);
+    else
+        endByTheOperator(end);
     QTRY_VERIFY_WITH_TIMEOUT(!calibrations()->isCalibrationRunning()
                                  && calibrations()->findChildren<QThread*>().isEmpty(),
                              30000);
+    m_simulator->disconnect(this);
+    // The run's end is told once the device's answer to its stop, or its silence, is known.
+    const QList<LogCapture::Entry> told = log.entries();
+    QVERIFY(toldBeforeTheStop >= 0);
+    for (int index = 0; index < toldBeforeTheStop; ++index)
+        QVERIFY2(!told.at(index).message.startsWith(QStringLiteral("Opération d'étalonnage a")),
+                 qPrintable(told.at(index).message));
     QVERIFY(received("PVR7CALSTOP"));
     QVERIFY(m_simulator->isCalibrating());
     QCoreApplication::sendPostedEvents();

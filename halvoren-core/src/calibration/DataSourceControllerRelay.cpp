@@ -46,6 +46,21 @@ void DataSourceControllerRelay::watch(std::function<void(IDataSourceController*)
         Qt::QueuedConnection);
 }
 
+void DataSourceControllerRelay::stopAcquisitionForTheOperator()
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this]() {
+            if (m_controller->getDataSourceConnectedState() == CONNECTED
+                && m_controller->getDataSourceAcquisitionState() == ACQUISITION_ON) {
+                m_controller->stopAcquisition(IDataSourceController::RequestOrigin::operatorCommand());
+                return;
+            }
+            Q_EMIT nothingToStop();
+        },
+        Qt::QueuedConnection);
+}
+
 DataSourceStates DataSourceControllerRelay::statesOf(const IDataSourceController* controller)
 {
     DataSourceStates states;

@@ -43,6 +43,11 @@ public:
     // watch never reach the owner, as if it had connected to the controller only then.
     void watch(std::function<void(IDataSourceController*)> command);
 
+    // From the owner's thread. In the controller's thread, after the events already queued
+    // there: stops the acquisition as the operator's command, or tells nothingToStop() when it
+    // is not on, so that no end of the source will follow.
+    void stopAcquisitionForTheOperator();
+
     // In the controller's thread only.
     static DataSourceStates statesOf(const IDataSourceController* controller);
     // In the controller's thread, once a run ended and before its objects go in their own
@@ -65,6 +70,8 @@ Q_SIGNALS:
     // The operator asked to stop the acquisition or to disconnect (a run's own stop says it is
     // the run's): the end that follows is wanted.
     void endRequested();
+    // Answers stopAcquisitionForTheOperator(): no acquisition was on to stop.
+    void nothingToStop();
 
 private:
     IDataSourceController* m_controller;

@@ -28,6 +28,8 @@ public:
     bool m_endRequested = false;
     CalibrationConfiguration m_configuration;
     QList<CalibrationStep*> m_pendingSteps;
+    // Lives in the controller's thread; asked from the run's, where it goes only after the run.
+    DataSourceControllerRelay* m_relay = nullptr;
 };
 
 CalibrationOperation::CalibrationOperation(QObject* parent)
@@ -71,6 +73,8 @@ void CalibrationOperation::setDataSourceController(IDataSourceController* contro
     // Made here, in the controller's thread, before the move; its later states come with its events.
     d->m_dataSourceStates = DataSourceControllerRelay::statesOf(controller);
     auto* relay = new DataSourceControllerRelay(controller, this);
+    d->m_relay = relay;
+    connect(relay, &DataSourceControllerRelay::nothingToStop, this, &CalibrationOperation::endAsCanceled);
     connect(relay, &DataSourceControllerRelay::connectionStateChanged, this, [this](DataSourceStates states) {
         d->m_dataSourceStates = states;
         onDataSourceConnectionStateChanged();
@@ -212,16 +216,17 @@ void CalibrationOperation::onDataSourceConnectionStateChanged()
 
 void CalibrationOperation::cancelExcecution()
 {
-    // The states are read where the controller lives, when the stop is due. A cancel is the
-    // operator's own end of the run and of its acquisition, as ■ is.
-    DataSourceControllerRelay::sendToController(d->m_dataSourceController, [](IDataSourceController* controller) {
-        if (controller->getDataSourceConnectedState() == CONNECTED
-            && controller->getDataSourceAcquisitionState() == ACQUISITION_ON)
-            controller->stopAcquisition(IDataSourceController::RequestOrigin::operatorCommand());
-    });
-    d->m_running = false;
-    d->m_ended = true;
-    Q_EMIT canceled();
+    if (d->m_ended)
+        return;
+    // A cancel is the operator's own end of the run and of its acquisition, as ■ is. A run
+    // the device carries ends once the source told how its calibration ended, with what the
+    // device answered to its stop: told before, its end could not say whether the excitation
+    // stopped.
+    auto* calibrate = d->m_pendingSteps.isEmpty() ? nullptr : qobject_cast<DoCalibrationStep*>(d->m_pendingSteps.first());
+    if (d->m_relay)
+        d->m_relay->stopAcquisitionForTheOperator();
+    if (!(d->m_running && calibrate && calibrate->isWatchingTheRun() && d->m_relay))
+        endAsCanceled();
 }
 
 void CalibrationOperation::fail(const QString& message)

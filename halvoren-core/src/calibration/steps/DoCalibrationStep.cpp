@@ -40,6 +40,7 @@ public:
     bool m_ended = false;
     // The source announced the calibration's start.
     bool m_started = false;
+    bool m_executed = false;
 
     bool isWindowRun() const
     {
@@ -119,6 +120,7 @@ void DoCalibrationStep::execute()
 {
     d->m_ended = false;
     d->m_started = false;
+    d->m_executed = true;
     d->startEndTimer(expectedDuration());
 
     const ParamAcquisitionData acquisition = d->m_acqConfig;
@@ -198,6 +200,11 @@ void DoCalibrationStep::tellFailure(const QString& cause)
     // A run cut by the lost link is told so by the manager's banner, which names it.
     HALVOREN_LOG(d->m_logger, isLinkLost() ? LogLevels::Debug : LogLevels::Error, cause);
     Q_EMIT errorDetected();
+}
+
+bool DoCalibrationStep::isWatchingTheRun() const
+{
+    return d->m_executed && !d->m_ended;
 }
 
 void DoCalibrationStep::endWatch()

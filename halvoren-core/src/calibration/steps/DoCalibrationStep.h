@@ -40,6 +40,10 @@ public:
     QDateTime startDateTime() const;
     QDateTime endDateTime() const;
 
+    // Executed and its outcome not settled: the source's end of the calibration or of its
+    // acquisition, or the step's own time-out, will end it.
+    bool isWatchingTheRun() const;
+
     // How long the calibration should last from now, from its parameters, in ms.
     qint64 expectedDuration() const;
 

@@ -59,10 +59,11 @@ void TimedCalibration::exec()
     connect(m_frameManager, &VR7FrameManager::frameReceived, &start, &VR7Command::onFrameReceived);
     start.setDeviceManager(m_deviceManager);
     m_startExchange = &start;
+    // It keeps listening after its time-out, until it goes with this call: a stop written
+    // meanwhile knows the start's answer may still come first.
     start.execute();
     if (!self)
         return;
-    m_startExchange = nullptr;
     const VR7Command::Result result = start.result();
     answer = start.response();
     m_startAwaited = false;
@@ -80,7 +81,12 @@ void TimedCalibration::exec()
         // One banner tells both, unless the link went meanwhile, which is told as such.
         if (!m_deviceManager->isLinkLost()) {
             HALVOREN_LOG(m_logger, Halvoren::Core::Log::LogLevels::ErrorToast,
-                         stopped == VR7Command::Ok
+                         m_stopAnswerAmbiguous
+                             ? tr("Le VR7 n'a pas répondu à temps à la commande de démarrage de l'étalonnage, et sa "
+                                  "seule réponse venue après l'arrêt peut être celle du démarrage : il exécute "
+                                  "peut-être son excitation ; l'arrêt lui sera envoyé de nouveau à la prochaine "
+                                  "connexion.")
+                         : stopped == VR7Command::Ok
                              ? tr("Le VR7 n'a pas répondu à la commande de démarrage de l'étalonnage : l'étalonnage "
                                   "n'a pas commencé ; il a accepté l'arrêt demandé au cas où il l'aurait commencé.")
                          : stopped == VR7Command::Error
@@ -161,6 +167,10 @@ bool TimedCalibration::stopOnTheDevice()
                          stopped == VR7Command::Error
                              ? tr("Le VR7 a refusé l'arrêt de l'étalonnage : il exécute peut-être encore son "
                                   "excitation ; l'arrêt lui sera envoyé de nouveau à la prochaine connexion.")
+                         : m_stopAnswerAmbiguous
+                             ? tr("Le VR7 a répondu après l'arrêt de l'étalonnage une seule fois, peut-être au "
+                                  "démarrage : il exécute peut-être encore son excitation ; l'arrêt lui sera envoyé "
+                                  "de nouveau à la prochaine connexion.")
                              : tr("Le VR7 n'a pas répondu à l'arrêt de l'étalonnage : il exécute peut-être "
                                   "encore son excitation ; l'arrêt lui sera envoyé de nouveau à la prochaine "
                                   "connexion."));
@@ -172,20 +182,37 @@ bool TimedCalibration::stopOnTheDevice()
 VR7Command::Result TimedCalibration::exchangeStop()
 {
     const QPointer<TimedCalibration> self(this);
-    if (m_startExchange && m_startExchange->isAwaitingAnswer() && m_deviceManager) {
+    if (m_startAwaited && m_startExchange && m_startExchange->isAwaitingAnswer() && m_deviceManager) {
         // The device answers in turn: the start's answer comes first, and a stop written
         // before it is read would take it for its own.
         SignalWaiter::wait(m_startExchange, SIGNAL(finished()), m_deviceManager->getTimeout());
         if (!self)
             return VR7Command::SendError;
     }
+    // The start's answer still outstanding, the first answer to come may be the start's: only
+    // the one after it is certainly the stop's.
+    const bool startAnswerOutstanding = m_startExchange && m_startExchange->isAwaitingAnswer();
     m_stopWritten = true;
     m_stopAwaited = true;
-    const VR7Command::Result stopped =
-        VR7Command::runOkExchange(m_frameManager, m_deviceManager,
-                                  m_frameManager ? m_frameManager->sentences().getStopCalibCommand() : QByteArray());
+    m_stopAnswerAmbiguous = false;
+    VR7Command stop;
+    stop.setCommand(m_frameManager ? m_frameManager->sentences().getStopCalibCommand() : QByteArray());
+    stop.setExpectedFrameType(OK_FRAME, false);
+    if (m_frameManager)
+        connect(m_frameManager, &VR7FrameManager::frameReceived, &stop, &VR7Command::onFrameReceived);
+    stop.setDeviceManager(m_deviceManager);
+    stop.execute();
     if (!self)
-        return stopped;
+        return stop.result();
+    VR7Command::Result stopped = stop.result();
+    if (startAnswerOutstanding && (stopped == VR7Command::Ok || stopped == VR7Command::Error)) {
+        stop.awaitFurtherAnswer();
+        if (!self)
+            return stop.result();
+        stopped = stop.result();
+        // A single answer settles nothing: the stop stays owed, as unanswered.
+        m_stopAnswerAmbiguous = stopped == VR7Command::Timeout;
+    }
     m_stopAwaited = false;
     if (stopped == VR7Command::Ok)
         Q_EMIT stopTaken();

@@ -75,11 +75,14 @@ private:
     bool m_startWritten = false;
     // The start was written and its answer not yet come.
     bool m_startAwaited = false;
-    // The start's exchange while its answer is awaited, which a stop asked for meanwhile
-    // waits for.
+    // The start's exchange while the start runs, listening for its answer even after its
+    // time-out: a stop asked for meanwhile waits for it, and knows whose answer comes first.
     QPointer<VR7Command> m_startExchange;
     // The stop sentence was written: one is enough, and none may follow a closed link.
     bool m_stopWritten = false;
+    // The start's answer outstanding, the one answer read after the stop may have been the
+    // start's: the stop is unconfirmed.
+    bool m_stopAnswerAmbiguous = false;
     // The stop was written and its answer not yet come: a run that ends meanwhile owes it.
     bool m_stopAwaited = false;
     VR7OwedCalibrationStops::Cause m_leftRunningCause = VR7OwedCalibrationStops::Cause::RunUnderWay;

@@ -105,6 +105,22 @@ void VR7Command::execute()
     }
     if (!d->m_waitResponse)
         return; // settled while the sentence was being written
+    awaitSettlingAnswer(timeout);
+}
+
+void VR7Command::awaitFurtherAnswer()
+{
+    VR7DeviceManager* deviceManager = d->m_deviceManager;
+    if (!deviceManager || !deviceManager->hasOpenLink()) {
+        d->m_result = SendError;
+        return;
+    }
+    d->m_waitResponse = true;
+    awaitSettlingAnswer(deviceManager->getTimeout());
+}
+
+void VR7Command::awaitSettlingAnswer(int timeout)
+{
     if (!SignalWaiter::wait(this, SIGNAL(finished()), timeout)) {
         // Still listening: a late answer updates the result, though nobody awaits it.
         d->m_result = Timeout;

@@ -52,6 +52,9 @@ public:
 
 public Q_SLOTS:
     virtual void execute();
+    // Listens again, as execute() does but without writing, for the settling answer to the
+    // sentence written earlier: the answer first read was an earlier exchange's.
+    void awaitFurtherAnswer();
     virtual void onFrameReceived(VR7Frame frame);
 
 Q_SIGNALS:
@@ -60,6 +63,8 @@ Q_SIGNALS:
 private:
     void onLinkLost();
     void settle(Result result);
+    // Waits for the settling answer, up to the connection's time-out.
+    void awaitSettlingAnswer(int timeout);
 
     VR7CommandPrivate* d;
 };
